@@ -1,0 +1,59 @@
+// Helpers the tests share: running code or programs in a child process with
+// their output captured, setting up data on the test server, and rendering
+// PostScript with Ghostscript.
+#ifndef TEST_SUPPORT_H
+#define TEST_SUPPORT_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What a child process left behind.
+struct Outcome {
+    int status = -1;        // exit status, or -1 when it did not exit
+    int signal = 0;         // the signal that ended it, or 0
+    std::string out, err;   // everything it wrote to standard output and error
+};
+
+// Runs body in a forked child; a body that returns counts as exit status 0.
+Outcome runInChild(const std::function<void()>& body);
+
+// Runs a program of the suite (found in the build's bin folder by name, or a
+// path) with the given arguments and standard input.
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& input = "");
+
+// The build's folder of programs.
+std::string binDir();
+
+// The source tree's root.
+std::string sourceDir();
+
+// Runs SQL statements through the server's own client, as root over the
+// test server's socket; a failure fails the calling test with the client's
+// message. Returns what the client printed (tab-separated, no headers).
+std::string sql(const std::string& database, const std::string& statements);
+
+// The password of root@127.0.0.1 on the test server.
+std::string testPassword();
+
+// Drops and recreates the two databases, loading the planning tables.
+void resetDatabases();
+
+// A fresh temporary directory, removed by removeTree.
+std::string makeTempDir();
+void removeTree(const std::string& path);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+bool fileExists(const std::string& path);
+
+// Ghostscript's verdict on a PostScript file.
+struct Rendering {
+    int status = -1;      // gs exit status
+    int pages = 0;        // pages it showed
+    std::string messages; // what it printed (errors included)
+};
+Rendering renderPostScript(const std::string& path);
+
+#endif

@@ -1,0 +1,123 @@
+// The suite's only road to the MySQL server: connections, one statement at a
+// time, whole stored results walked with a cursor, single field values.
+// Every database failure is reported here and ends the process with status 1.
+#ifndef RESULTSET_H
+#define RESULTSET_H
+
+#include <stdlib.h>
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The client library's own types, declared so that callers need not include it.
+typedef struct st_mysql MYSQL;
+
+typedef unsigned char byte;
+
+// Connection settings used when a program's optional arguments are absent.
+extern const char* const defaultHost;
+extern const char* const defaultUser;
+extern const char* const defaultPassword;  // a build setting, not held in source
+extern const char* const defaultDatabase;
+extern const char* const defaultOutputDatabase;
+
+// One field value: an owned copy of its text, or null for SQL NULL.
+class Variant {
+public:
+    Variant();                          // a null value
+    explicit Variant(const char* datap);  // null pointer gives a null value
+    Variant(const Variant& other);      // deep copy
+    ~Variant();
+    Variant operator=(const Variant& other);  // copies the text; returns a copy
+    operator std::string() const;       // the text; "" for NULL
+    operator double() const;            // atof of the text; 0 for NULL
+    bool isNull() const;                // true for SQL NULL
+
+private:
+    char* data;  // NUL-terminated copy of the field text; null for SQL NULL
+};
+
+// Writes the raw text of v (nothing for NULL).
+std::ostream& operator<<(std::ostream& stream, Variant v);
+
+// Absolute value of a double: the platform's global abs(double), which
+// <stdlib.h> declares.
+using ::abs;
+
+// A number truncated toward zero, with NaN giving 0 and values beyond int
+// clamped to its range, so stored text never leads to undefined behaviour.
+int truncateToInt(double d);
+
+// A handle to one open connection record. Copies refer to the same record;
+// the connection stays open until the process ends.
+class Connection {
+public:
+    explicit Connection(MYSQL* record = nullptr);
+    MYSQL* record() const;  // the client library's connection record
+
+private:
+    MYSQL* mysql;
+};
+
+struct StoredResult;
+
+// The stored result of the last statement run on one connection, with a row
+// cursor. Copies share the stored rows and each keeps its own cursor.
+class ResultSet {
+public:
+    ResultSet();                                  // no connection, nothing run
+    explicit ResultSet(Connection* conn_p);       // statements run on *conn_p
+    explicit ResultSet(MYSQL* conn_p);            // the same, from getConn()
+    ResultSet(const std::string& q, Connection* conn_p);  // and runs q at once
+    ResultSet(const ResultSet& other);            // shares rows; empty query
+    ResultSet operator=(const ResultSet& other);  // keeps its own pending text
+    ~ResultSet();
+
+    // Opens a connection; failure ends the process with status 1.
+    static Connection makeConn(const std::string& host, const std::string& user,
+                               const std::string& pass, const std::string& db);
+    void setConn(MYSQL* newconn);   // replaces the connection
+    MYSQL* getConn() const;         // the connection statements run on
+
+    // Safe placement of outside text into statement text.
+    std::string escapedLiteral(const std::string& text) const;  // '...' escaped on this connection
+    static std::string quotedIdentifier(const std::string& name);  // `...` with ` doubled
+
+    void store();        // runs the pending text, then clears it
+    void storeNoRes();   // runs the pending text and keeps it
+    void clear();        // empties the pending text
+    std::string print() const;  // the pending text
+    void storeQuery(const std::string& q);  // runs q and stores its result
+
+    int tell() const;    // current row index; -1 before the first row
+    int size() const;    // rows of the last stored result
+    bool next();         // advances; false (and stays) after the last row
+    bool prev();         // moves back one row
+    bool seek(int idx);  // makes row idx current
+    void rewind();       // seek(0): the first row becomes current
+
+    Variant get(int idx) const;                 // field idx of the current row
+    Variant get(const std::string& name) const; // field by column name
+    Variant operator[](int idx) const;
+    Variant operator[](const std::string& name) const;
+    int fieldNumber(const std::string& name) const;  // exact, case-sensitive
+
+    std::ostringstream query;  // the pending statement text
+
+protected:
+    int numrows;
+    int currentrow;
+    MYSQL* conn;
+    std::shared_ptr<StoredResult> result;  // rows shared by every copy
+    char** row;                            // the current row's field texts
+    std::vector<std::string> names;
+    std::string thisquery;
+
+private:
+    void fetchCurrent();
+};
+
+#endif

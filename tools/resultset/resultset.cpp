@@ -1,0 +1,356 @@
+#include "resultset.h"
+
+#include <mysql.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+const char* const defaultHost = "127.0.0.1";
+const char* const defaultUser = "root";
+const char* const defaultPassword = SUITE_DEFAULT_PASSWORD;
+const char* const defaultDatabase = "vesk_data";
+const char* const defaultOutputDatabase = "vesk_output";
+
+namespace {
+
+[[noreturn]] void failOnStdout(const std::string& message)
+{
+    std::cout << message << std::flush;
+    std::exit(1);
+}
+
+[[noreturn]] void failToExecute(const std::string& errorText, const std::string& statement)
+{
+    failOnStdout("Failure to execute: \n\t" + errorText + "\n" + "\n\tOn query: \"" + statement +
+                 "\"\n");
+}
+
+// Every record opened, so that each stays reachable and is closed only as
+// the process ends.
+struct OpenConnections {
+    std::vector<MYSQL*> records;
+    ~OpenConnections()
+    {
+        for (MYSQL* record : records) {
+            mysql_close(record);
+            delete record;
+        }
+        mysql_library_end();
+    }
+};
+
+OpenConnections& openConnections()
+{
+    static OpenConnections open;
+    return open;
+}
+
+}  // namespace
+
+// One stored result with the address of every row, so that each cursor is a
+// plain row index.
+struct StoredResult {
+    MYSQL_RES* res = nullptr;
+    std::vector<MYSQL_ROW> rows;
+    ~StoredResult()
+    {
+        if (res)
+            mysql_free_result(res);
+    }
+};
+
+// ---- Variant ----
+
+static char* copyText(const char* text)
+{
+    if (!text)
+        return nullptr;
+    size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+Variant::Variant() : data(nullptr) {}
+
+Variant::Variant(const char* datap) : data(copyText(datap)) {}
+
+Variant::Variant(const Variant& other) : data(copyText(other.data)) {}
+
+Variant::~Variant()
+{
+    delete[] data;
+}
+
+Variant Variant::operator=(const Variant& other)
+{
+    if (this != &other) {
+        char* copy = copyText(other.data);
+        delete[] data;
+        data = copy;
+    }
+    return *this;
+}
+
+Variant::operator std::string() const
+{
+    return data ? std::string(data) : std::string();
+}
+
+Variant::operator double() const
+{
+    return data ? std::atof(data) : 0.0;
+}
+
+bool Variant::isNull() const
+{
+    return data == nullptr;
+}
+
+std::ostream& operator<<(std::ostream& stream, Variant v)
+{
+    return stream << static_cast<std::string>(v);
+}
+
+int truncateToInt(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(d);
+}
+
+// ---- Connection ----
+
+Connection::Connection(MYSQL* record) : mysql(record) {}
+
+MYSQL* Connection::record() const
+{
+    return mysql;
+}
+
+// ---- ResultSet ----
+
+ResultSet::ResultSet() : ResultSet(static_cast<MYSQL*>(nullptr)) {}
+
+ResultSet::ResultSet(Connection* conn_p) : ResultSet(conn_p ? conn_p->record() : nullptr) {}
+
+ResultSet::ResultSet(MYSQL* conn_p) : numrows(0), currentrow(-1), conn(conn_p), row(nullptr) {}
+
+ResultSet::ResultSet(const std::string& q, Connection* conn_p) : ResultSet(conn_p)
+{
+    query << q;
+    store();
+}
+
+ResultSet::ResultSet(const ResultSet& other)
+    : numrows(other.numrows),
+      currentrow(other.currentrow),
+      conn(other.conn),
+      result(other.result),
+      row(other.row),
+      names(other.names),
+      thisquery(other.thisquery)
+{
+}
+
+ResultSet ResultSet::operator=(const ResultSet& other)
+{
+    numrows = other.numrows;
+    currentrow = other.currentrow;
+    conn = other.conn;
+    result = other.result;
+    row = other.row;
+    names = other.names;
+    thisquery = other.thisquery;
+    return *this;
+}
+
+ResultSet::~ResultSet() = default;
+
+Connection ResultSet::makeConn(const std::string& host, const std::string& user,
+                               const std::string& pass, const std::string& db)
+{
+    MYSQL* record = new MYSQL;
+    mysql_init(record);
+    openConnections().records.push_back(record);
+    if (!mysql_real_connect(record, host.c_str(), user.c_str(), pass.c_str(), db.c_str(), 0, "", 0)) {
+        std::cerr << "Failed to connect to database: Error: " << mysql_error(record) << "\n"
+                  << std::flush;
+        std::exit(1);
+    }
+    return Connection(record);
+}
+
+void ResultSet::setConn(MYSQL* newconn)
+{
+    conn = newconn;
+}
+
+MYSQL* ResultSet::getConn() const
+{
+    return conn;
+}
+
+std::string ResultSet::escapedLiteral(const std::string& text) const
+{
+    std::string escaped(text.size() * 2 + 1, '\0');
+    unsigned long length = mysql_real_escape_string(conn, &escaped[0], text.data(), text.size());
+    escaped.resize(length);
+    return "'" + escaped + "'";
+}
+
+std::string ResultSet::quotedIdentifier(const std::string& name)
+{
+    std::string quoted = "`";
+    for (char c : name) {
+        if (c == '`')
+            quoted += '`';
+        quoted += c;
+    }
+    return quoted + "`";
+}
+
+void ResultSet::store()
+{
+    storeQuery(query.str());
+    clear();
+}
+
+void ResultSet::storeNoRes()
+{
+    storeQuery(query.str());
+}
+
+void ResultSet::clear()
+{
+    query.str(std::string());
+    query.clear();
+}
+
+std::string ResultSet::print() const
+{
+    return query.str();
+}
+
+void ResultSet::storeQuery(const std::string& q)
+{
+    thisquery = q;
+    names.clear();
+    currentrow = -1;
+    row = nullptr;
+
+    mysql_real_query(conn, q.data(), q.size());
+    std::string error = mysql_error(conn);
+    if (!error.empty())
+        failToExecute(error, thisquery);
+    if (mysql_field_count(conn) == 0)
+        return;
+
+    auto stored = std::make_shared<StoredResult>();
+    stored->res = mysql_store_result(conn);
+    if (!stored->res) {
+        error = mysql_error(conn);
+        failToExecute(error.empty() ? "no result could be stored" : error, thisquery);
+    }
+    my_ulonglong count = mysql_num_rows(stored->res);
+    stored->rows.reserve(count);
+    while (MYSQL_ROW fetched = mysql_fetch_row(stored->res))
+        stored->rows.push_back(fetched);
+    result = stored;
+    numrows = count > static_cast<my_ulonglong>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+
+    unsigned int columns = mysql_num_fields(stored->res);
+    for (unsigned int i = 0; i < columns; ++i)
+        names.push_back(mysql_fetch_field(stored->res)->name);
+}
+
+int ResultSet::tell() const
+{
+    return currentrow;
+}
+
+int ResultSet::size() const
+{
+    return numrows;
+}
+
+void ResultSet::fetchCurrent()
+{
+    row = result->rows[currentrow];
+}
+
+bool ResultSet::next()
+{
+    if (numrows == 0)
+        failOnStdout("No rows in query \"" + thisquery + "\n");
+    if (currentrow >= numrows - 1)
+        return false;
+    ++currentrow;
+    fetchCurrent();
+    return true;
+}
+
+bool ResultSet::prev()
+{
+    if (currentrow <= 0)
+        return false;
+    --currentrow;
+    fetchCurrent();
+    return true;
+}
+
+bool ResultSet::seek(int idx)
+{
+    if (idx < 0 || idx >= numrows)
+        failOnStdout("Seek to row " + std::to_string(idx) + " failed in query \"" + thisquery +
+                     "\"\n");
+    currentrow = idx;
+    fetchCurrent();
+    return true;
+}
+
+void ResultSet::rewind()
+{
+    seek(0);
+}
+
+Variant ResultSet::get(int idx) const
+{
+    if (currentrow < 0 || currentrow >= numrows)
+        failOnStdout("Row " + std::to_string(currentrow) + " out of bounds in query \"" +
+                     thisquery + "\"\n");
+    if (idx < 0 || idx >= static_cast<int>(names.size()))
+        failOnStdout("Field " + std::to_string(idx) + " out of bounds in query \"" + thisquery +
+                     "\"\n");
+    return row[idx] ? Variant(row[idx]) : Variant();
+}
+
+Variant ResultSet::get(const std::string& name) const
+{
+    return get(fieldNumber(name));
+}
+
+Variant ResultSet::operator[](int idx) const
+{
+    return get(idx);
+}
+
+Variant ResultSet::operator[](const std::string& name) const
+{
+    return get(name);
+}
+
+int ResultSet::fieldNumber(const std::string& name) const
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int>(i);
+    failOnStdout("No field \"" + name + "\" in \"" + thisquery + "\"\n");
+}
