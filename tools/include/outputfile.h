@@ -1,0 +1,39 @@
+// An output document that appears under its name only when it is complete.
+// The text is written beside the target under a temporary name and renamed
+// into place by commit(), so a failed run leaves an earlier file untouched
+// and never a partial document under the target's name.
+#ifndef OUTPUTFILE_H
+#define OUTPUTFILE_H
+
+#include <sys/types.h>
+
+#include <fstream>
+#include <string>
+
+class OutputFile {
+public:
+    // Opens the temporary beside target (through a symbolic link, beside the
+    // file it points to). A target that exists and is not a regular file
+    // (a terminal, a FIFO, /dev/stdout), or one whose folder takes no
+    // temporary file, is written directly.
+    explicit OutputFile(const std::string& target);
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // Without commit, removes the temporary; the target stays as it was.
+    ~OutputFile();
+
+    bool ok() const;             // open, and no write has failed so far
+    std::ostream& stream();      // where the text goes
+    bool commit();               // flush, close and put in place; false on any failure
+    const std::string& target() const;  // the name the file was asked for
+
+private:
+    std::string targetName;
+    std::string finalPath;  // where the temporary is renamed to
+    std::string tempPath;   // empty when writing the target directly
+    mode_t mode = 0;        // permission bits the finished file gets
+    std::ofstream out;
+    bool committed = false;
+};
+
+#endif
