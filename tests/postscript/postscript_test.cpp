@@ -1,0 +1,135 @@
+#include "postscript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+#include "support.h"
+
+namespace {
+
+template <typename Writer>
+std::string written(Writer write)
+{
+    std::ostringstream out;
+    write(out);
+    return out.str();
+}
+
+TEST(PostScriptText, EscapesBackslashAndParenthesesOnly)
+{
+    struct Case { std::string in, out; };
+    const Case cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"(12)", "\\(12\\)"},
+        {"a)b", "a\\)b"},
+        {"back\\slash", "back\\\\slash"},
+        {"\\)", "\\\\\\)"},
+        {"tab\tline\n%{}<>[]", "tab\tline\n%{}<>[]"},
+        {std::string("\xe9t\xe9", 3), std::string("\xe9t\xe9", 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PostScriptOut::escaped(c.in), c.out) << c.in;
+}
+
+TEST(PostScriptNumbers, DefaultStreamFormat)
+{
+    struct Case { double in; const char* out; };
+    const Case cases[] = {
+        {87.5, "87.5"},       {100.0 / 3, "33.3333"}, {100, "100"},
+        {1234567, "1.23457e+06"}, {999999, "999999"}, {0.0001, "0.0001"},
+        {0.00001234, "1.234e-05"}, {-2.5, "-2.5"},   {0, "0"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PostScriptOut::number(c.in), c.out) << c.out;
+}
+
+TEST(PostScriptNumbers, IgnoreTheCallersStreamSettings)
+{
+    std::ostringstream out;
+    out.precision(2);
+    out.setf(std::ios::fixed);
+    PostScriptOut ps(out);
+    ps << 1.5 << " " << -12 << " " << 33.33333;
+    EXPECT_EQ(out.str(), "1.5 -12 33.3333");
+}
+
+TEST(PostScriptOut, WritesCodeUnchangedAndTextEscaped)
+{
+    std::ostringstream out;
+    PostScriptOut ps(out);
+    ps << "/RUNNAME (" ;
+    ps.text("run (a\\b");
+    ps << std::string(") def\n");
+    EXPECT_EQ(out.str(), "/RUNNAME (run \\(a\\\\b) def\n");
+    EXPECT_EQ(&ps.stream(), &out);
+}
+
+TEST(PostScriptFrame, HeaderPageAndClosingLines)
+{
+    EXPECT_EQ(written(writeFrameHeader),
+              "%!PS-Adobe-3.0 EPSF-3.0\n"
+              "%%BoundingBox: 0 0 595 842\n"
+              "%%Title: increment.ps\n"
+              "%%Creator: Wendrake\n"
+              "%%CreationDate: Wed Aug 11 15:54:27 2004\n"
+              "%%EndComments\n"
+              "64 dict begin\n"
+              "/inch {72 mul} def\n"
+              "/cm {28.34 mul} def\n" +
+                  std::string(80, '%') + "\n");
+    EXPECT_EQ(written(writePageSetup), "<< /PageSize [11 inch 8.5 inch] >> setpagedevice\n");
+    EXPECT_EQ(written(writeClosingLines), "newpath\nend\nshowpage\n%%EOF\n");
+}
+
+TEST(PostScriptFrame, ProceduresOpenWithTheirCallingComments)
+{
+    std::string table = written(writeDrawTable);
+    EXPECT_EQ(table.rfind("% x y rows columns cellwidth header? title drawTable\n"
+                          "% Draws the outline of a table at the specified (x,y) with rows and "
+                          "columns, adding one extra row for column headers, and centering a "
+                          "title.\n/drawTable {\n", 0),
+              0u);
+    std::string column = written(writeTableColumn);
+    EXPECT_EQ(column.rfind("% x y header? title columndata tableColumn\n/tableColumn {\n", 0), 0u);
+    for (const std::string* procedure : {&table, &column}) {
+        EXPECT_EQ(procedure->substr(procedure->size() - 6), "} def\n");
+        EXPECT_EQ(procedure->find("\n\n"), std::string::npos);
+    }
+}
+
+// A whole frame with tables of every shape the reports use must run in the
+// interpreter: empty tables, header rows, a table without body rows.
+TEST(PostScriptFrame, RendersInGhostscript)
+{
+    std::string dir = makeTempDir();
+    std::ostringstream doc;
+    writeFrameHeader(doc);
+    writePageSetup(doc);
+    doc << "/FONTSIZE 12 def\n";
+    writeDrawTable(doc);
+    writeTableColumn(doc);
+    doc << "36 444 10 1 144 1 () drawTable\n"
+           "180 444 10 3 72 1 (Title \\(with\\) parentheses) drawTable\n"
+           "36 300 -1 1 144 0 (Never Selectable:) drawTable\n"
+           "36 200 0 2 144 0 (One row) drawTable\n"
+           "36 444 1 (Resource:) [ (a) (b) (c) ] tableColumn\n"
+           "180 444 1 (Empty) [ ] tableColumn\n"
+           "showpage\n"
+           "36 444 3 1 144 1 (Second page) drawTable\n";
+    writeClosingLines(doc);
+    writeFile(dir + "/frame.ps", doc.str());
+    Rendering r = renderPostScript(dir + "/frame.ps");
+    EXPECT_EQ(r.status, 0) << r.messages;
+    EXPECT_EQ(r.pages, 2) << r.messages;
+    EXPECT_EQ(r.messages.find("Error"), std::string::npos) << r.messages;
+    removeTree(dir);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// PostScript program text for the suite's reports: the document frame every
+// report shares, text placed inside string literals, and numbers.
+#ifndef POSTSCRIPT_H
+#define POSTSCRIPT_H
+
+#include <ostream>
+#include <string>
+
+// Writes program text to a stream. Program text goes out as given; values
+// go through escaping or the report number format.
+class PostScriptOut {
+public:
+    explicit PostScriptOut(std::ostream& out);         // writes to out
+    PostScriptOut& operator<<(const std::string& code); // program text, unchanged
+    PostScriptOut& operator<<(const char* code);        // program text, unchanged
+    PostScriptOut& operator<<(int value);               // an integer in decimal
+    PostScriptOut& operator<<(double value);            // a number, see number()
+    PostScriptOut& operator<<(char) = delete;           // say code or text, not a char
+    PostScriptOut& text(const std::string& value);      // a string-literal body, see escaped()
+    std::ostream& stream();                             // the stream written to
+
+    // The body of a string literal: backslash, "(" and ")" each get a
+    // backslash before them, every other byte stays as it is.
+    static std::string escaped(const std::string& value);
+    // Six significant digits, fixed or exponent form, no trailing zeros:
+    // 87.5, 33.3333, 100, 1.23457e+06, inf, -inf, nan.
+    static std::string number(double value);
+
+private:
+    std::ostream& out;
+};
+
+// The named pieces of the document frame. Each writes its lines, every one
+// ending in a line feed, and nothing around them.
+void writeFrameHeader(std::ostream& out);   // six comment lines, the dictionary, inch, cm, a rule of %
+void writePageSetup(std::ostream& out);     // the landscape 11 x 8.5 inch page line
+void writeDrawTable(std::ostream& out);     // comment lines and the drawTable procedure
+void writeTableColumn(std::ostream& out);   // comment line and the tableColumn procedure
+void writeClosingLines(std::ostream& out);  // newpath, end, showpage, %%EOF
+
+#endif

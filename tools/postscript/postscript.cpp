@@ -1,0 +1,95 @@
+#include "postscript.h"
+
+#include <locale>
+#include <sstream>
+
+// The frame's fixed text, compiled in from the .ps files beside this one.
+extern const char ps_frameheader[];
+extern const char ps_pagesetup[];
+extern const char ps_drawtable[];
+extern const char ps_tablecolumn[];
+extern const char ps_closing[];
+
+PostScriptOut::PostScriptOut(std::ostream& out) : out(out) {}
+
+PostScriptOut& PostScriptOut::operator<<(const std::string& code)
+{
+    out << code;
+    return *this;
+}
+
+PostScriptOut& PostScriptOut::operator<<(const char* code)
+{
+    out << code;
+    return *this;
+}
+
+PostScriptOut& PostScriptOut::operator<<(int value)
+{
+    out << std::to_string(value);
+    return *this;
+}
+
+PostScriptOut& PostScriptOut::operator<<(double value)
+{
+    out << number(value);
+    return *this;
+}
+
+PostScriptOut& PostScriptOut::text(const std::string& value)
+{
+    out << escaped(value);
+    return *this;
+}
+
+std::ostream& PostScriptOut::stream()
+{
+    return out;
+}
+
+std::string PostScriptOut::escaped(const std::string& value)
+{
+    std::string body;
+    body.reserve(value.size());
+    for (char c : value) {
+        if (c == '\\' || c == '(' || c == ')')
+            body += '\\';
+        body += c;
+    }
+    return body;
+}
+
+std::string PostScriptOut::number(double value)
+{
+    // A fresh stream in the classic locale: the default format whatever the
+    // caller's stream or the global locale were set to.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return text.str();
+}
+
+void writeFrameHeader(std::ostream& out)
+{
+    out << ps_frameheader;
+}
+
+void writePageSetup(std::ostream& out)
+{
+    out << ps_pagesetup;
+}
+
+void writeDrawTable(std::ostream& out)
+{
+    out << ps_drawtable;
+}
+
+void writeTableColumn(std::ostream& out)
+{
+    out << ps_tablecolumn;
+}
+
+void writeClosingLines(std::ostream& out)
+{
+    out << ps_closing;
+}
