@@ -1,0 +1,52 @@
+// The box-build analysis: how much of a run's allowances the successful
+// combinations at its 50 % point use, overall and per partner.
+#ifndef KELVORY_BOXBUILD_H
+#define KELVORY_BOXBUILD_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "rack.h"
+#include "resultset.h"
+#include "structs.h"
+#include "totals.h"
+
+extern std::vector<Totals> totals;    // one per successful selection string at the point
+extern Average allusage;              // mean percentages of the allowances used
+extern std::vector<Average> averages; // one per entry of Totals::partners
+extern int point;                     // the 50 % point the analysis found
+
+// Runs the whole analysis once, on its own two connections opened with the
+// settings kelvory was given, and fills the four globals. A rack partner
+// that cannot be filed ends the process with a message and status 1.
+void boxBuild(int runidx, const std::string& host, const std::string& user,
+              const std::string& pass, const std::string& db, const std::string& outputdb);
+
+// Reads the run's allowances into run, sets the Rack statics, loads every
+// rack in ascending idx order into racks and fills Totals::partners.
+void getParams(Connection& conn, Run& run, int runidx, std::vector<Rack>& racks);
+
+// The selection size whose count of successful combinations lies nearest
+// order (the later size on a tie); the smallest size when none succeeded,
+// 0 for an empty table.
+int get50Point(Connection& db, int order, const std::string& tblname);
+
+// The selection strings of the successful combinations of size point.
+std::vector<std::string> getSelects(Connection& conn, const std::string& tblname, int point);
+
+// One Totals per selection string; a string whose length is not the number
+// of racks ends the process with a message and status 1.
+std::vector<Totals> calcTotals(std::vector<Rack> racks, std::vector<std::string> data);
+
+// Fills allusage with the mean percentages of run's allowances and returns
+// each partner's share of every resource, in percent.
+std::vector<Average> calcAverages(std::vector<Totals> totals, Run run, Average& allusage);
+
+// The Total column and one column per partner of the resources table.
+void writePartnerTable(std::ostream& out);
+
+// The number of partner columns writePartnerTable writes.
+int numPartners();
+
+#endif
