@@ -1,0 +1,267 @@
+#include "boxbuild.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+
+#include "postscript.h"
+
+std::vector<Totals> totals;
+Average allusage;
+std::vector<Average> averages;
+int point = 0;
+
+namespace {
+
+const int numResources = 10;
+
+// The resources in the order of the report's rows, each as a field of
+// Average and the matching overall figure and partner list of Totals.
+struct Resource {
+    double Average::*average;
+    double Totals::*overall;
+    std::vector<double> Totals::*perPartner;
+};
+
+const Resource resources[numResources] = {
+    {&Average::count, &Totals::count, &Totals::count_partners},
+    {&Average::crewtrng, &Totals::crewtrng, &Totals::crewtrng_partners},
+    {&Average::middecks, &Totals::middecks, &Totals::middecks_partners},
+    {&Average::upmass, &Totals::upmass, &Totals::upmass_partners},
+    {&Average::stowage, &Totals::stowage, &Totals::stowage_partners},
+    {&Average::keepalive, &Totals::keepalive, &Totals::keepalive_partners},
+    {&Average::MTL, &Totals::MTL, &Totals::MTL_partners},
+    {&Average::acoustics, &Totals::acoustics, &Totals::acoustics_partners},
+    {&Average::energy, &Totals::energy, &Totals::energy_partners},
+    {&Average::crewtime, &Totals::crewtime, &Totals::crewtime_partners},
+};
+
+// The allowance each overall percentage is measured against.
+struct Allowance {
+    double Average::*average;
+    double Totals::*overall;
+    double Run::*allowance;
+};
+
+const Allowance allowances[] = {
+    {&Average::upmass, &Totals::upmass, &Run::upmass},
+    {&Average::crewtrng, &Totals::crewtrng, &Run::crewtrng},
+    {&Average::crewtime, &Totals::crewtime, &Run::crewtime},
+    {&Average::energy, &Totals::energy, &Run::energy},
+    {&Average::middecks, &Totals::middecks, &Run::middecks},
+    {&Average::stowage, &Totals::stowage, &Run::stowage},
+    {&Average::keepalive, &Totals::keepalive, &Run::keepalive},
+    {&Average::MTL, &Totals::MTL, &Run::MTL},
+    {&Average::acoustics, &Totals::acoustics, &Run::acoustics},
+};
+
+int readInt(const ResultSet& row, const std::string& column)
+{
+    return truncateToInt(row[column]);
+}
+
+double readNumber(const ResultSet& row, const std::string& column)
+{
+    return row[column];
+}
+
+// Ten "(value)" lines of one column of the resources table.
+void writeColumnValues(PostScriptOut& ps, const Average& values, bool nanAsZero)
+{
+    for (const Resource& resource : resources) {
+        double value = values.*resource.average;
+        if (nanAsZero && std::isnan(value))
+            value = 0;
+        ps << "(" << value << ")\n";
+    }
+}
+
+}  // namespace
+
+void boxBuild(int runidx, const std::string& host, const std::string& user,
+              const std::string& pass, const std::string& db, const std::string& outputdb)
+{
+    Connection vesk_data = ResultSet::makeConn(host, user, pass, db);
+    Connection vesk_output = ResultSet::makeConn(host, user, pass, outputdb);
+
+    Run run;
+    std::vector<Rack> racks;
+    getParams(vesk_data, run, runidx, racks);
+    point = get50Point(vesk_output, run.numcombos / 2, run.tblname);
+    std::vector<std::string> selects = getSelects(vesk_output, run.tblname, point);
+
+    // The partner list holds every partner text byte for byte, so neither
+    // error can arise from the data; should one still, end the run plainly.
+    try {
+        totals = calcTotals(racks, selects);
+        averages = calcAverages(totals, run, allusage);
+    } catch (BadPartnerError* error) {
+        std::string partner = error->partner;
+        delete error;
+        std::cout << "Rack partner \"" << partner << "\" is not in the partner list.\n"
+                  << std::flush;
+        std::exit(1);
+    } catch (NoPartnersError* error) {
+        delete error;
+        std::cout << "No rack partners to total the selections under.\n" << std::flush;
+        std::exit(1);
+    }
+}
+
+void getParams(Connection& conn, Run& run, int runidx, std::vector<Rack>& racks)
+{
+    ResultSet rs(&conn);
+    rs.query << "select * from runs where idx=" << runidx;
+    rs.store();
+    rs.next();
+
+    run.min = readInt(rs, "min");
+    run.max = readInt(rs, "max");
+    run.numcombos = readInt(rs, "numcombos");
+    run.idx = readInt(rs, "idx");
+    run.tblname = static_cast<std::string>(rs["tblname"]);
+    run.inclength = readNumber(rs, "inclength");
+    run.upmass = readNumber(rs, "upmass") - readNumber(rs, "bulk");
+    run.crewtrng = readNumber(rs, "crewtrng");
+    run.crewtime = readNumber(rs, "crewtime") * readNumber(rs, "inclength") / 7;
+    run.middecks = readNumber(rs, "MLE");
+    run.stowage = readNumber(rs, "stowage") * 16;
+    run.keepalive = readNumber(rs, "keepalive") - readNumber(rs, "hskpg");
+    run.energy = readNumber(rs, "power") * readNumber(rs, "inclength") * 24;
+
+    Rack::inclength = run.inclength;
+    Rack::middeckmass = readNumber(rs, "middeckmass");
+    Rack::rack_overhead = readNumber(rs, "rack_overhead");
+
+    rs.query << "select sum(modules.MTL_total)*runs.inclength*24 as MTL_max, "
+             << "sum(modules.acoustics)*runs.inclength*24 as acoustics "
+             << "from modules,runs where runs.idx=" << runidx;
+    rs.store();
+    rs.next();
+    run.acoustics = run.inclength * 24 * 17;
+    run.MTL = readNumber(rs, "MTL_max");
+
+    rs.query << "select racks.acronym from racks order by racks.idx asc";
+    rs.store();
+    racks.reserve(racks.size() + rs.size());
+    while (rs.next())
+        racks.push_back(Rack(conn, rs["acronym"]));
+
+    // Distinct by bytes, so that every rack's partner text is listed exactly
+    // as the rack row gives it, whatever the column's collation.
+    rs.query << "select distinct cast(partner as binary) as partner from racks";
+    rs.store();
+    while (rs.size() > 0 && rs.next())
+        Totals::partners.push_back(rs["partner"]);
+}
+
+int get50Point(Connection& db, int order, const std::string& tblname)
+{
+    ResultSet rs(&db);
+    rs.query << "select selectednum, count(idx) as percent from "
+             << ResultSet::quotedIdentifier(tblname)
+             << " where any_exceeded_inc=0 group by selectednum";
+    rs.store();
+    if (rs.size() == 0) {
+        rs.query << "select min(selectednum) as min from " << ResultSet::quotedIdentifier(tblname);
+        rs.store();
+        rs.next();
+        return readInt(rs, "min");
+    }
+
+    // Wide enough that no count or order can overflow the distance.
+    rs.next();
+    std::int64_t best = std::int64_t(readInt(rs, "percent")) - order;
+    int target = readInt(rs, "selectednum");
+    while (rs.next()) {
+        std::int64_t currentbest = std::int64_t(readInt(rs, "percent")) - order;
+        if (std::llabs(currentbest) <= std::llabs(best)) {
+            best = currentbest;
+            target = readInt(rs, "selectednum");
+        }
+    }
+    return target;
+}
+
+std::vector<std::string> getSelects(Connection& conn, const std::string& tblname, int point)
+{
+    ResultSet rs(&conn);
+    rs.query << "select selects from " << ResultSet::quotedIdentifier(tblname)
+             << " where selectednum=" << point << " and any_exceeded_inc=0";
+    rs.store();
+    std::vector<std::string> selects;
+    selects.reserve(rs.size());
+    if (rs.size() > 0)
+        while (rs.next())
+            selects.push_back(rs["selects"]);
+    return selects;
+}
+
+std::vector<Totals> calcTotals(std::vector<Rack> racks, std::vector<std::string> data)
+{
+    std::vector<Totals> sums;
+    sums.reserve(data.size());
+    for (const std::string& selects : data) {
+        Totals t;
+        if (selects.size() != racks.size()) {
+            std::cout << "Selection string is the wrong size. Possible data corruption?\n"
+                      << std::flush;
+            std::exit(1);
+        }
+        for (std::size_t j = 0; j < selects.size(); ++j)
+            if (selects[j] == '1')
+                t += racks[j];
+        sums.push_back(t);
+    }
+    return sums;
+}
+
+std::vector<Average> calcAverages(std::vector<Totals> totals, Run run, Average& allusage)
+{
+    double n = static_cast<double>(totals.size());
+    Totals allcombos;
+    for (const Totals& t : totals)
+        allcombos += t;
+
+    // Mean share of each allowance one combination uses; a zero allowance
+    // or no combination at all gives NaN or an infinity, kept as it is.
+    allusage.count = 100;
+    for (const Allowance& a : allowances)
+        allusage.*a.average = allcombos.*a.overall / (n * (run.*a.allowance)) * 100;
+
+    std::vector<Average> shares;
+    shares.reserve(Totals::partners.size());
+    for (std::size_t p = 0; p < Totals::partners.size(); ++p) {
+        Average share;
+        for (const Resource& r : resources) {
+            double sum = allcombos.*r.overall;
+            if (sum != 0)
+                share.*r.average = (allcombos.*r.perPartner)[p] / sum * 100;
+        }
+        shares.push_back(share);
+    }
+    return shares;
+}
+
+void writePartnerTable(std::ostream& out)
+{
+    PostScriptOut ps(out);
+    ps << "RESOURCESX TEXTCELL add RESOURCESY 1 (Total) [\n";
+    writeColumnValues(ps, allusage, true);
+    ps << "] tableColumn\n\n";
+
+    for (std::size_t n = 0; n < averages.size(); ++n) {
+        ps << "RESOURCESX TEXTCELL add NUMBERCELL " << static_cast<int>(n + 1)
+           << " mul add RESOURCESY 1 (";
+        ps.text(n < Totals::partners.size() ? Totals::partners[n] : std::string());
+        ps << ") [\n";
+        writeColumnValues(ps, averages[n], false);
+        ps << "] tableColumn\n\n";
+    }
+}
+
+int numPartners()
+{
+    return static_cast<int>(averages.size());
+}
