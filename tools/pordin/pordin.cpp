@@ -1,0 +1,80 @@
+// pordin: the average-runtime graph of one results table, success of each
+// selection size against the mean runtime of its successful combinations.
+#include "graphdocument.h"
+#include "outputfile.h"
+#include "ps.h"
+#include "resultset.h"
+
+#include <climits>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The leading integer of text, 0 when there is none, like atoi, but held to
+// the range of int instead of overflowing.
+int leadingInt(const char* text)
+{
+    long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 && argc != 9) {
+        std::cout << "Usage: " << argv[0]
+                  << " <filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]"
+                  << std::endl;
+        return 1;
+    }
+    std::string filename = argv[1];
+    int ticksize = leadingInt(argv[2]);
+    int order = leadingInt(argv[3]);
+    if (ticksize <= 0) {
+        std::cout << "The tick size must be a positive number of hours: " << argv[2] << std::endl;
+        return 1;
+    }
+    bool given = argc == 9;
+    std::string host = given ? argv[4] : defaultHost;
+    std::string user = given ? argv[5] : defaultUser;
+    std::string pass = given ? argv[6] : defaultPassword;
+    std::string tbl = given ? argv[7] : "fleen";
+    std::string db = given ? argv[8] : defaultOutputDatabase;
+
+    Connection conn = ResultSet::makeConn(host, user, pass, db);
+    ResultSet res(&conn);
+    res.query << "select count(idx)/(" << order << "/100) as success,"
+              << " sum(runtime_ttl)/count(idx) as avg_runtime"
+              << " from " << ResultSet::quotedIdentifier(tbl)
+              << " where any_exceeded_inc=0 group by selectednum order by avg_runtime";
+    res.store();
+
+    std::vector<double> datax;
+    std::vector<double> datay;
+    if (res.size() != 0) {
+        while (res.next()) {
+            datax.push_back(res["avg_runtime"]);
+            datay.push_back(res["success"]);
+        }
+    }
+    if (datax.empty()) {
+        datax.push_back(0.0);
+        datay.push_back(0.0);
+    }
+
+    OutputFile file(filename);
+    if (!file.ok())
+        failWriting(filename);
+    printFile(file.stream(), ticksize, datax, datay);
+    if (!file.commit())
+        failWriting(filename);
+    return 0;
+}

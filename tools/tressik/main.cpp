@@ -1,0 +1,118 @@
+// tressik: the resource graph of one results table, one line per
+// increment-length resource plus one per extra resource of the planning
+// database, with labels and a page-2 table of the same figures.
+#include "graphdocument.h"
+#include "outputfile.h"
+#include "postscript.h"
+#include "ps.h"
+#include "resultset.h"
+#include "tressik.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The number of combinations in the first selection-size group: the
+// denominator of every percentage.
+int groupCount(ResultSet& res, const std::string& tbl)
+{
+    res.query << "select count(idx) from " << ResultSet::quotedIdentifier(tbl)
+              << " group by selectednum";
+    res.store();
+    res.next();
+    return truncateToInt(res[0]);
+}
+
+std::string colorOf(const ResultSet& sums)
+{
+    return PostScriptOut::number(sums["red"]) + " " + PostScriptOut::number(sums["green"]) + " "
+           + PostScriptOut::number(sums["blue"]);
+}
+
+// Stored text picks a glyph procedure by name, so only the document's own
+// glyphs are let through.
+void checkGlyph(const ResultSet& sums)
+{
+    std::string symbol = sums["symbol"];
+    if (!isGlyph(symbol)) {
+        std::cout << "Unknown symbol \"" << symbol << "\" for the sums row with outputfield \""
+                  << std::string(sums["outputfield"]) << "\"" << std::endl;
+        std::exit(1);
+    }
+}
+
+std::vector<std::string> namesOf(ResultSet& sums)
+{
+    std::vector<std::string> names;
+    if (sums.size() == 0)
+        return names;
+    sums.rewind();
+    do
+        names.push_back(sums["name"]);
+    while (sums.next());
+    return names;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 8) {
+        std::cout << "Usage: " << argv[0]
+                  << " <filename> [<host> <user> <pass> <table> <db> <outputdb>]" << std::endl;
+        return 1;
+    }
+    bool given = argc == 8;
+    std::string filename = argv[1];
+    std::string host = given ? argv[2] : defaultHost;
+    std::string user = given ? argv[3] : defaultUser;
+    std::string pass = given ? argv[4] : defaultPassword;
+    std::string tbl = given ? argv[5] : "fleen";
+    std::string db = given ? argv[6] : defaultDatabase;
+    std::string outputdb = given ? argv[7] : defaultOutputDatabase;
+
+    OutputFile file(filename);
+    if (!file.ok())
+        failWriting(filename);
+    std::ostream& out = file.stream();
+    printFile(out);
+
+    Connection conn = ResultSet::makeConn(host, user, pass, outputdb);
+    Connection dataconn = ResultSet::makeConn(host, user, pass, db);
+    ResultSet res(&conn);
+    int order = groupCount(res, tbl);
+
+    std::vector<Line> lines;
+    for (const FixedLine& fixed : fixedLines) {
+        lines.push_back(Line(getPoints(res, tbl, fixed.column, order), fixed.name));
+        drawLine(out, fixed.color, fixed.glyph, lines.back().points);
+    }
+
+    ResultSet sums(&dataconn);
+    sums.query << "select * from sums where increment=1";
+    sums.store();
+    if (sums.size() > 0) {
+        while (sums.next()) {
+            std::string column = std::string(sums["outputfield"]) + "_xcd";
+            lines.push_back(Line(getPoints(res, tbl, column, order), sums["name"]));
+            checkGlyph(sums);
+            drawLine(out, colorOf(sums), sums["symbol"], lines.back().points);
+        }
+    }
+
+    out << "0 0 0 setrgbcolor\n";
+    placeLabels(out, sortLines(lines));
+    printFooter(out);
+
+    printTable(out, static_cast<int>(lines.front().points.size()), namesOf(sums));
+    for (size_t row = 0; row < lines.size(); ++row)
+        drawRow(out, static_cast<int>(row), lines[row].points);
+    printTableFooter(out);
+
+    if (!file.commit())
+        failWriting(filename);
+    return 0;
+}
