@@ -103,8 +103,7 @@ TEST_F(Evaluator, AWrongSizedSelectionStringStopsBeforeAnythingIsWritten)
     addCombinations({"100", "10", "001"});
     Outcome run = runProgram("evaluator-standin", {"5"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out,
-              "Selection string of combination 2 has 2 characters for 3 racks; nothing was written.\n");
+    EXPECT_EQ(run.out, "Selection string is the wrong size. Possible data corruption?\n");
     EXPECT_EQ(sql("vesk_output", "SELECT count(*) FROM `odd``name` WHERE runtime_ttl IS NOT NULL"
                                  " OR any_exceeded_inc IS NOT NULL"),
               "0\n");
@@ -122,8 +121,6 @@ TEST_F(Evaluator, RefusesWhatItCannotEvaluate)
              {{"5", "127.0.0.1"}, "", "Usage: " + usage},
              {{"five"}, "", "Not a run number: \"five\"\n"},
              {{"5x"}, "", "Not a run number: \"5x\"\n"},
-             {{"5"}, "UPDATE racks SET location=9 WHERE idx=7;",
-              "Rack \"B\" has no location or module.\n"},
              {{"6"}, "", "No rows in query \"select * from runs where idx=6\n"},
          }) {
         if (!c.setup.empty())
@@ -132,6 +129,12 @@ TEST_F(Evaluator, RefusesWhatItCannotEvaluate)
         EXPECT_EQ(run.status, 1) << c.out;
         EXPECT_EQ(run.out, c.out);
     }
+
+    // A rack that cannot be placed in a module cannot be totalled.
+    sql("vesk_data", "UPDATE racks SET location=9 WHERE idx=7");
+    Outcome unplaced = runProgram("evaluator-standin", {"5"});
+    EXPECT_EQ(unplaced.status, 1);
+    EXPECT_EQ(unplaced.out.rfind("No rows in query", 0), 0u) << unplaced.out;
 }
 
 TEST_F(Evaluator, TakesAllConnectionSettingsFromTheCommandLine)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "boxbuild.h"
 #include "resultset.h"
 #include "standinmodel.h"
 
@@ -53,83 +54,6 @@ Settings readSettings(int argc, char** argv)
     return settings;
 }
 
-bool isFlagSet(const Variant& field)
-{
-    return truncateToInt(field) == 1;
-}
-
-RunFigures loadRun(Connection& conn, int runidx, std::string& tblname)
-{
-    ResultSet row(&conn);
-    row.query << "select * from runs where idx=" << runidx;
-    row.store();
-    row.next();
-    RunFigures run;
-    tblname = std::string(row["tblname"]);
-    run.inclength = row["inclength"];
-    run.upmass = row["upmass"];
-    run.bulk = row["bulk"];
-    run.MLE = row["MLE"];
-    run.crewtime = row["crewtime"];
-    run.crewtrng = row["crewtrng"];
-    run.stowage = row["stowage"];
-    run.power = row["power"];
-    run.keepalive = row["keepalive"];
-    run.hskpg = row["hskpg"];
-    run.middeckmass = row["middeckmass"];
-    run.rack_overhead = row["rack_overhead"];
-
-    ResultSet capacity(&conn);
-    capacity.query << "select sum(MTL_total) as MTL_total from modules";
-    capacity.store();
-    capacity.next();
-    run.MTL_total = capacity["MTL_total"];
-    return run;
-}
-
-// Every rack in ascending idx order, the order of the selection strings.
-std::vector<RackUse> loadRacks(Connection& conn, const RunFigures& run)
-{
-    ResultSet rows(&conn);
-    rows.query << "select racks.acronym, racks.attached, racks.cycles_per_increment,"
-               << " racks.hrs_per_cycle, racks.upmass_resupply, racks.mid_resupply, racks.stowage,"
-               << " racks.power, racks.keepalive_power, racks.crew_training, racks.crew_time,"
-               << " racks.MTL_flow, racks.MTL_flow_keepalive, locations.RFCA,"
-               << " modules.MTL_min, modules.MTL_max, modules.MTL_RFCA_min, modules.MTL_RFCA_max,"
-               << " modules.idx as module_found"
-               << " from racks left join locations on racks.location=locations.idx"
-               << " left join modules on locations.module=modules.idx"
-               << " order by racks.idx asc";
-    rows.store();
-    std::vector<RackUse> racks;
-    if (rows.size() == 0)
-        return racks;
-    racks.reserve(rows.size());
-    while (rows.next()) {
-        RackFigures rack;
-        rack.acronym = std::string(rows["acronym"]);
-        if (rows["module_found"].isNull())
-            fail("Rack \"" + rack.acronym + "\" has no location or module.");
-        rack.attached = isFlagSet(rows["attached"]);
-        rack.cycles_per_increment = rows["cycles_per_increment"];
-        rack.hrs_per_cycle = rows["hrs_per_cycle"];
-        rack.upmass_resupply = rows["upmass_resupply"];
-        rack.mid_resupply = rows["mid_resupply"];
-        rack.stowage = rows["stowage"];
-        rack.power = rows["power"];
-        rack.keepalive_power = rows["keepalive_power"];
-        rack.crew_training = rows["crew_training"];
-        rack.crew_time = rows["crew_time"];
-        rack.MTL_flow = rows["MTL_flow"];
-        rack.MTL_flow_keepalive = rows["MTL_flow_keepalive"];
-        bool rfca = isFlagSet(rows["RFCA"]);
-        rack.MTL_min = rows[rfca ? "MTL_RFCA_min" : "MTL_min"];
-        rack.MTL_max = rows[rfca ? "MTL_RFCA_max" : "MTL_max"];
-        racks.push_back(rackUse(rack, run));
-    }
-    return racks;
-}
-
 // The stems of the extra result columns, one pair per row of sums.
 std::vector<std::string> loadSumsStems(Connection& conn)
 {
@@ -144,8 +68,7 @@ std::vector<std::string> loadSumsStems(Connection& conn)
     return stems;
 }
 
-std::vector<Combination> loadCombinations(Connection& conn, const std::string& tblname,
-                                          size_t numracks)
+std::vector<Combination> loadCombinations(Connection& conn, const std::string& tblname)
 {
     ResultSet rows(&conn);
     rows.query << "select idx, selects from " << ResultSet::quotedIdentifier(tblname)
@@ -155,19 +78,8 @@ std::vector<Combination> loadCombinations(Connection& conn, const std::string& t
     if (rows.size() == 0)
         return combinations;
     combinations.reserve(rows.size());
-    while (rows.next()) {
-        Combination combination;
-        combination.idx = truncateToInt(rows["idx"]);
-        combination.selects = std::string(rows["selects"]);
-        if (combination.selects.size() != numracks) {
-            std::ostringstream message;
-            message << "Selection string of combination " << combination.idx << " has "
-                    << combination.selects.size() << " characters for " << numracks
-                    << " racks; nothing was written.";
-            fail(message.str());
-        }
-        combinations.push_back(combination);
-    }
+    while (rows.next())
+        combinations.push_back({truncateToInt(rows["idx"]), std::string(rows["selects"])});
     return combinations;
 }
 
@@ -182,16 +94,17 @@ std::string sqlNumber(double value)
 }
 
 std::string updateStatement(const std::string& tblname, const Combination& combination,
-                            const Verdict& verdict, const std::vector<std::string>& sumsStems)
+                            const Totals& totals, double runtime, const Run& run,
+                            const std::vector<std::string>& sumsStems)
 {
     std::ostringstream sql;
     sql << "update " << ResultSet::quotedIdentifier(tblname)
-        << " set runtime_ttl=" << sqlNumber(verdict.runtime);
+        << " set runtime_ttl=" << sqlNumber(runtime);
     for (const JudgedResource& resource : judgedResources) {
         std::string stem = resource.stem;
         if (resource.hasTotalColumn)
-            sql << ", " << stem << "_ttl=" << sqlNumber(verdict.totals.*resource.figure);
-        sql << ", " << stem << "_xcd=" << sqlNumber(verdict.exceeded.*resource.figure);
+            sql << ", " << stem << "_ttl=" << sqlNumber(totals.*resource.total);
+        sql << ", " << stem << "_xcd=" << (exceeds(totals, run, resource) ? 1 : 0);
     }
     for (const std::string& column : unjudgedFlagColumns)
         sql << ", " << column << "=0";
@@ -200,23 +113,28 @@ std::string updateStatement(const std::string& tblname, const Combination& combi
     for (const std::string& stem : sumsStems)
         sql << ", " << ResultSet::quotedIdentifier(stem + "_ttl") << "=0, "
             << ResultSet::quotedIdentifier(stem + "_xcd") << "=0";
-    sql << ", any_exceeded_inc=" << (verdict.anyExceeded ? 1 : 0)
+    sql << ", any_exceeded_inc=" << (exceedsAny(totals, run) ? 1 : 0)
         << " where idx=" << combination.idx;
     return sql.str();
 }
 
-// All rows change together or not at all.
-void writeVerdicts(Connection& conn, const std::string& tblname,
+// Every combination is totalled (which checks its selection string) before
+// the first row changes, and all rows change together or not at all.
+void writeVerdicts(Connection& conn, const Run& run, const std::vector<Rack>& racks,
                    const std::vector<Combination>& combinations,
-                   const std::vector<RackUse>& racks, const Resources& allowances,
                    const std::vector<std::string>& sumsStems)
 {
+    std::vector<std::string> selects;
+    selects.reserve(combinations.size());
+    for (const Combination& combination : combinations)
+        selects.push_back(combination.selects);
+    std::vector<Totals> totals = calcTotals(racks, selects);
+
     ResultSet statement(&conn);
     statement.storeQuery("start transaction");
-    for (const Combination& combination : combinations) {
-        Verdict verdict = evaluate(combination.selects, racks, allowances);
-        statement.storeQuery(updateStatement(tblname, combination, verdict, sumsStems));
-    }
+    for (size_t i = 0; i < combinations.size(); ++i)
+        statement.storeQuery(updateStatement(run.tblname, combinations[i], totals[i],
+                                             runtimeOf(selects[i], racks), run, sumsStems));
     statement.storeQuery("commit");
 }
 
@@ -229,11 +147,11 @@ int main(int argc, char** argv)
                                               settings.db);
     Connection output = ResultSet::makeConn(settings.host, settings.user, settings.pass,
                                             settings.outputdb);
-    std::string tblname;
-    RunFigures run = loadRun(planning, settings.run, tblname);
-    std::vector<RackUse> racks = loadRacks(planning, run);
+    Run run;
+    std::vector<Rack> racks;
+    getParams(planning, run, settings.run, racks);
     std::vector<std::string> sumsStems = loadSumsStems(planning);
-    std::vector<Combination> combinations = loadCombinations(output, tblname, racks.size());
-    writeVerdicts(output, tblname, combinations, racks, allowancesOf(run), sumsStems);
+    std::vector<Combination> combinations = loadCombinations(output, run.tblname);
+    writeVerdicts(output, run, racks, combinations, sumsStems);
     return 0;
 }
