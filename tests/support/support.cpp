@@ -190,3 +190,10 @@ Rendering renderPostScript(const std::string& path)
             ++rendering.pages;
     return rendering;
 }
+
+std::string postScriptText(const std::string& path)
+{
+    return runProgram("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                      "-sDEVICE=txtwrite", "-sOutputFile=-", path})
+        .out;
+}

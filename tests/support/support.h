@@ -56,4 +56,8 @@ struct Rendering {
 };
 Rendering renderPostScript(const std::string& path);
 
+// The text a PostScript file shows, as Ghostscript's text device lays it
+// out (one line per text line of the page, pages one after another).
+std::string postScriptText(const std::string& path);
+
 #endif

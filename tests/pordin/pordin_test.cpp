@@ -1,0 +1,156 @@
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::string dataLines(const std::string& doc, const std::string& array)
+{
+    size_t start = doc.find("/" + array + "\n[\n");
+    if (start == std::string::npos)
+        return "missing";
+    start += array.size() + 4;
+    return doc.substr(start, doc.find("] def\n", start) - start);
+}
+
+std::string filesIn(const std::string& dir)
+{
+    return runProgram("/bin/sh", {"-c", "ls -A \"$0\"", dir}).out;
+}
+
+const std::string usage =
+    " <filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]\n";
+
+class PordinTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Size 3: 250 of 1000 succeed, runtimes 8 on average; size 4: one
+        // success with runtime 2, one NULL; size 5 nothing succeeds; size 6
+        // two successes without runtimes.
+        std::ostringstream rows;
+        rows << "DROP TABLE IF EXISTS fleen; CREATE TABLE fleen (idx INT NOT NULL AUTO_INCREMENT "
+                "PRIMARY KEY, selectednum INT, any_exceeded_inc INT, runtime_ttl DOUBLE);";
+        rows << "INSERT INTO fleen (selectednum, any_exceeded_inc, runtime_ttl) VALUES ";
+        for (int i = 0; i < 250; ++i)
+            rows << "(3, 0, " << (i % 2 ? 6 : 10) << "), ";
+        rows << "(3, 1, 100), (3, NULL, 100), (4, 0, 2), (4, 0, NULL), (4, 1, 50), (5, 1, 1),"
+                "(6, 0, NULL), (6, 0, NULL);";
+        rows << "DROP TABLE IF EXISTS failing; CREATE TABLE failing LIKE fleen;"
+                "INSERT INTO failing (selectednum, any_exceeded_inc, runtime_ttl) VALUES (1, 1, 5);";
+        sql("vesk_output", rows.str());
+    }
+
+    void SetUp() override { dir = makeTempDir(); }
+    void TearDown() override { removeTree(dir); }
+
+    std::vector<std::string> args(const std::string& ticks, const std::string& order,
+                                  const std::string& table)
+    {
+        return {dir + "/runtime.ps", ticks, order, "127.0.0.1", "root", testPassword(), table,
+                "vesk_output"};
+    }
+
+    std::string dir;
+};
+
+TEST_F(PordinTest, SuccessAgainstAverageRuntimeWithDefaults)
+{
+    std::string path = dir + "/runtime.ps";
+    Outcome outcome = runProgram("pordin", {path, "10", "1000"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out + outcome.err, "");
+    std::string doc = readFile(path);
+    // Ascending mean runtime: size 6 (no runtimes, 0), size 4 (2 / 2), size 3.
+    EXPECT_EQ(dataLines(doc, "DATAX"), "0\n1\n8\n");
+    EXPECT_EQ(dataLines(doc, "DATAY"), "0.2\n0.2\n25\n");
+    EXPECT_NE(doc.find("/TICKSIZE 10 def "), std::string::npos);
+
+    Rendering rendering = renderPostScript(path);
+    EXPECT_EQ(rendering.status, 0) << rendering.messages;
+    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
+}
+
+TEST_F(PordinTest, NoSuccessfulCombinationGivesTheOrigin)
+{
+    for (const char* table : {"failing", "empty"}) {
+        sql("vesk_output", "DROP TABLE IF EXISTS empty; CREATE TABLE empty LIKE fleen;");
+        Outcome outcome = runProgram("pordin", args("5", "100", table));
+        ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+        std::string doc = readFile(dir + "/runtime.ps");
+        EXPECT_EQ(dataLines(doc, "DATAX"), "0\n") << table;
+        EXPECT_EQ(dataLines(doc, "DATAY"), "0\n") << table;
+        EXPECT_EQ(renderPostScript(dir + "/runtime.ps").pages, 2) << table;
+    }
+}
+
+TEST_F(PordinTest, OrderZeroOrNotANumberGivesZeroSuccess)
+{
+    for (const char* order : {"0", "many"}) {
+        Outcome outcome = runProgram("pordin", args("10", order, "fleen"));
+        ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+        EXPECT_EQ(dataLines(readFile(dir + "/runtime.ps"), "DATAY"), "0\n0\n0\n") << order;
+    }
+}
+
+TEST_F(PordinTest, WrongArgumentCountGivesUsageAndNoFile)
+{
+    for (size_t count : {0, 1, 2, 4, 5, 6, 7, 9}) {
+        std::vector<std::string> given(count, "10");
+        if (count > 0)
+            given[0] = dir + "/runtime.ps";
+        Outcome outcome = runProgram("pordin", given);
+        EXPECT_EQ(outcome.status, 1) << count;
+        EXPECT_EQ(outcome.out, "Usage: " + binDir() + "/pordin" + usage) << count;
+        EXPECT_EQ(outcome.err, "") << count;
+    }
+    EXPECT_EQ(filesIn(dir), "");
+}
+
+// Every refusal or failure leaves an earlier document as it was.
+TEST_F(PordinTest, FailuresLeaveTheEarlierFileUntouched)
+{
+    std::string path = dir + "/runtime.ps";
+    writeFile(path, "earlier");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string out;
+    };
+    std::vector<std::string> wrongPassword = args("10", "100", "fleen");
+    wrongPassword[5] = "wrong";
+    std::vector<Case> cases = {
+        {"tick size 0", args("0", "100", "fleen"),
+         "The tick size must be a positive number of hours: 0\n"},
+        {"negative tick size", {path, "-4", "100"},
+         "The tick size must be a positive number of hours: -4\n"},
+        {"tick size not a number", args("hours", "100", "nosuch"),
+         "The tick size must be a positive number of hours: hours\n"},
+        {"missing table", args("10", "100", "nosuch"), ""},
+        {"no connection", wrongPassword, ""},
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runProgram("pordin", c.args);
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        if (c.out.empty()) {
+            EXPECT_FALSE(outcome.out.empty() && outcome.err.empty()) << c.what;
+        } else {
+            EXPECT_EQ(outcome.out, c.out) << c.what;
+        }
+        EXPECT_EQ(readFile(path), "earlier") << c.what;
+        EXPECT_EQ(filesIn(dir), "runtime.ps\n") << c.what;
+    }
+}
+
+TEST_F(PordinTest, UnwritableFileIsAFailure)
+{
+    std::vector<std::string> given = args("10", "100", "fleen");
+    given[0] = dir + "/missing/runtime.ps";
+    Outcome outcome = runProgram("pordin", given);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "Failed to write file: " + given[0] + "\n");
+}
+
+}  // namespace

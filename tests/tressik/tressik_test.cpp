@@ -1,0 +1,242 @@
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const char* const flagColumns[] = {
+    "any_exceeded_inc", "crewtrng_xcd",  "crewtime_xcd",       "upmass_xcd",
+    "keepalive_xcd",    "stowage_xcd",   "middecks_xcd",       "energy_xcd",
+    "energy_crewtend_xcd", "acoustics_xcd", "acoustics_crewtend_xcd", "MTL_xcd",
+    "MTL_crewtend_xcd", "LTL_xcd",       "LTL_crewtend_xcd",
+};
+
+// A results table with the columns the graph reads, every flag 0, plus
+// the given extra columns (also 0).
+std::string createResults(const std::string& table, const std::vector<std::string>& extra,
+                          const std::vector<int>& groupSizes)
+{
+    std::ostringstream sql;
+    sql << "DROP TABLE IF EXISTS `" << table << "`; CREATE TABLE `" << table
+        << "` (idx INT NOT NULL AUTO_INCREMENT PRIMARY KEY, selectednum INT";
+    for (const char* column : flagColumns)
+        sql << ", " << column << " INT DEFAULT 0";
+    for (const std::string& column : extra)
+        sql << ", " << column << " INT DEFAULT 0";
+    sql << ");";
+    for (size_t group = 0; group < groupSizes.size(); ++group)
+        for (int row = 0; row < groupSizes[group]; ++row)
+            sql << "INSERT INTO `" << table << "` (selectednum) VALUES (" << group + 3 << ");";
+    return sql.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> linesEndingWith(const std::string& text, const std::string& end)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(text))
+        if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0)
+            found.push_back(line);
+    return found;
+}
+
+void expectRenders(const std::string& path)
+{
+    Rendering rendering = renderPostScript(path);
+    EXPECT_EQ(rendering.status, 0) << rendering.messages;
+    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
+    EXPECT_EQ(rendering.messages.find("Error"), std::string::npos) << rendering.messages;
+}
+
+// Names of the files in dir, one per line, sorted.
+std::string filesIn(const std::string& dir)
+{
+    return runProgram("/bin/sh", {"-c", "ls -A \"$0\"", dir}).out;
+}
+
+const std::string usage = " <filename> [<host> <user> <pass> <table> <db> <outputdb>]\n";
+
+class TressikTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Three selection sizes of four combinations each.
+        sql("vesk_output",
+            createResults("fleen", {"radiation_xcd", "data_xcd", "heat_xcd"}, {4, 4, 4}) +
+                "UPDATE fleen SET any_exceeded_inc = 1 WHERE idx IN (4, 5, 6, 9, 10, 11, 12);"
+                "UPDATE fleen SET upmass_xcd = 1 WHERE idx = 5;"
+                "UPDATE fleen SET upmass_xcd = NULL WHERE selectednum = 5;"
+                "UPDATE fleen SET radiation_xcd = 1 WHERE idx IN (5, 6, 7, 9, 10, 11);"
+                "UPDATE fleen SET heat_xcd = 1 WHERE idx = 12;");
+    }
+
+    void SetUp() override
+    {
+        dir = makeTempDir();
+        sql("vesk_data", "DELETE FROM sums;");
+    }
+    void TearDown() override { removeTree(dir); }
+
+    std::string dir;
+};
+
+TEST_F(TressikTest, FifteenFixedLinesWithDefaultSettings)
+{
+    std::string path = dir + "/graph.ps";
+    Outcome outcome = runProgram("tressik", {path});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out + outcome.err, "");
+    std::string doc = readFile(path);
+
+    std::vector<std::string> drawn = linesEndingWith(doc, "] drawLine");
+    ASSERT_EQ(drawn.size(), 16u);  // the example comment line, then the 15 lines
+    EXPECT_EQ(drawn[1], "0.627 0.627 0.976 setrgbcolor (square) 0 [ 75 50 0  ] drawLine");
+    EXPECT_EQ(drawn[3], "0.773 1 0.886 setrgbcolor (circle) 0 [ 100 100 100  ] drawLine");
+    EXPECT_EQ(drawn[4], "0.239 0.843 1 setrgbcolor (triangle) 0 [ 100 75 100  ] drawLine");
+    EXPECT_EQ(drawn[15], "0.424 0 0 setrgbcolor (smallcircle) 0 [ 100 100 100  ] drawLine");
+
+    EXPECT_NE(doc.find("\n0 0 0 setrgbcolor\n0 75 (All Resources) drawLabel\nnewpath\ndrawGrid\nshowpage\n"),
+              std::string::npos);
+    EXPECT_NE(doc.find(" 7 inch 15 0 add FONTSIZE mul sub %y\n 14 0 add %rows\n3 %columns\n"),
+              std::string::npos);
+    EXPECT_NE(doc.find(" (Crew-tended LTL)\n] tableColumn\n"), std::string::npos);
+    EXPECT_EQ(linesEndingWith(doc, "NUMBERCELL").size(), 15u);
+    EXPECT_NE(doc.find("0.5 inch TEXTCELL add 7 inch 1 FONTSIZE mul sub NUMBERCELL\n[ (75) (50) (0) ]\ntableRow\n"),
+              std::string::npos);
+    EXPECT_NE(doc.find("0.5 inch TEXTCELL add 7 inch 15 FONTSIZE mul sub NUMBERCELL\n[ (100) (100) (100) ]\ntableRow\n\n\nshowpage\nend\n%%EOF\n"),
+              std::string::npos);
+    EXPECT_EQ(doc.substr(doc.size() - 6), "%%EOF\n");
+    expectRenders(path);
+}
+
+TEST_F(TressikTest, ExtraLinesFromSumsInTheirOrder)
+{
+    sql("vesk_data",
+        "INSERT INTO sums VALUES ('radiation', 1, 'Radiation', 0.5, NULL, 1, 'plus'),"
+        "('skipped', 0, 'Skipped', 0, 0, 0, 'circle'),"
+        "('data', 1, 'Data (down)', 0, 0.25, 0, 'smallsquare'),"
+        "('heat', 1, NULL, 1, 1, 1, 'cross');");
+    std::string path = dir + "/graph.ps";
+    Outcome outcome = runProgram("tressik", {path});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    std::string doc = readFile(path);
+
+    std::vector<std::string> drawn = linesEndingWith(doc, "] drawLine");
+    ASSERT_EQ(drawn.size(), 19u);
+    EXPECT_EQ(drawn[16], "0.5 0 1 setrgbcolor (plus) 0 [ 100 25 25  ] drawLine");
+    EXPECT_EQ(drawn[17], "0 0.25 0 setrgbcolor (smallsquare) 0 [ 100 100 100  ] drawLine");
+    EXPECT_EQ(drawn[18], "1 1 1 setrgbcolor (cross) 0 [ 100 100 75  ] drawLine");
+
+    EXPECT_EQ(linesEndingWith(doc, "drawLabel"),
+              (std::vector<std::string>{"2 75 () drawLabel", "1 25 (Radiation) drawLabel",
+                                        "2 0 (All Resources) drawLabel"}));
+    EXPECT_NE(doc.find(" 7 inch 15 3 add FONTSIZE mul sub %y\n 14 3 add %rows\n3 %columns\n"),
+              std::string::npos);
+    EXPECT_NE(doc.find(" (Crew-tended LTL)\n (Radiation)\n (Data \\(down\\))\n ()\n] tableColumn\n"),
+              std::string::npos);
+    EXPECT_NE(doc.find("7 inch 16 FONTSIZE mul sub NUMBERCELL\n[ (100) (25) (25) ]\n"),
+              std::string::npos);
+    EXPECT_NE(doc.find("7 inch 18 FONTSIZE mul sub NUMBERCELL\n[ (100) (100) (75) ]\ntableRow\n\n\nshowpage"),
+              std::string::npos);
+    expectRenders(path);
+    std::string shown = postScriptText(path);
+    EXPECT_NE(shown.find("Data (down)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1  2  3  4"), std::string::npos) << shown;
+}
+
+TEST_F(TressikTest, FirstGroupCountIsEveryGroupsDenominator)
+{
+    sql("vesk_output",
+        createResults("uneven", {}, {2, 4}) +
+            "UPDATE uneven SET any_exceeded_inc = 1 WHERE idx IN (1, 3, 4);"
+            "UPDATE uneven SET crewtime_xcd = NULL;");
+    std::string path = dir + "/uneven.ps";
+    Outcome outcome = runProgram("tressik", {path, "127.0.0.1", "root", testPassword(), "uneven",
+                                             "vesk_data", "vesk_output"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    std::vector<std::string> drawn = linesEndingWith(readFile(path), "] drawLine");
+    ASSERT_EQ(drawn.size(), 16u);
+    EXPECT_EQ(drawn[1], "0.627 0.627 0.976 setrgbcolor (square) 0 [ 50 0  ] drawLine");
+    EXPECT_EQ(drawn[3], "0.773 1 0.886 setrgbcolor (circle) 0 [ 100 100  ] drawLine");
+}
+
+TEST_F(TressikTest, WrongArgumentCountGivesUsageAndNoFile)
+{
+    std::string path = dir + "/graph.ps";
+    for (size_t count : {0, 2, 3, 4, 5, 6, 8}) {
+        std::vector<std::string> args(count, "x");
+        if (count > 0)
+            args[0] = path;
+        Outcome outcome = runProgram("tressik", args);
+        EXPECT_EQ(outcome.status, 1) << count;
+        EXPECT_EQ(outcome.out, "Usage: " + binDir() + "/tressik" + usage) << count;
+        EXPECT_EQ(outcome.err, "");
+    }
+    EXPECT_EQ(filesIn(dir), "");
+}
+
+// A failed run leaves an earlier document as it was and nothing beside it.
+TEST_F(TressikTest, FailuresLeaveTheEarlierFileUntouched)
+{
+    std::string path = dir + "/graph.ps";
+    writeFile(path, "earlier");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string sums;
+        std::string out, err;
+    };
+    std::vector<Case> cases = {
+        {"unknown symbol",
+         {path},
+         "INSERT INTO sums VALUES ('radiation', 1, 'Radiation', 0, 0, 0, 'showpage');",
+         "Unknown symbol \"showpage\" for the sums row with outputfield \"radiation\"\n",
+         ""},
+        {"missing column",
+         {path},
+         "INSERT INTO sums VALUES ('absent', 1, 'Absent', 0, 0, 0, 'plus');",
+         "", ""},
+        {"missing table",
+         {path, "127.0.0.1", "root", testPassword(), "nosuch", "vesk_data", "vesk_output"},
+         "", "", ""},
+        {"empty table",
+         {path, "127.0.0.1", "root", testPassword(), "empty", "vesk_data", "vesk_output"},
+         "", "", ""},
+        {"no connection",
+         {path, "127.0.0.1", "root", "wrong", "fleen", "vesk_data", "vesk_output"},
+         "", "", ""},
+    };
+    sql("vesk_output", createResults("empty", {}, {}));
+    for (const Case& c : cases) {
+        sql("vesk_data", "DELETE FROM sums;" + c.sums);
+        Outcome outcome = runProgram("tressik", c.args);
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        EXPECT_FALSE(outcome.out.empty() && outcome.err.empty()) << c.what;
+        if (!c.out.empty()) {
+            EXPECT_EQ(outcome.out, c.out) << c.what;
+        }
+        EXPECT_EQ(readFile(path), "earlier") << c.what;
+        EXPECT_EQ(filesIn(dir), "graph.ps\n") << c.what;
+    }
+}
+
+TEST_F(TressikTest, UnwritableFileIsAFailure)
+{
+    std::string path = dir + "/missing/graph.ps";
+    Outcome outcome = runProgram("tressik", {path});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "Failed to write file: " + path + "\n");
+}
+
+}  // namespace
