@@ -90,10 +90,7 @@ TEST(RuntimeDocument, PagesAndClosing)
 void render(const std::string& doc, const std::string& dir, std::string& shown)
 {
     writeFile(dir + "/runtime.ps", doc);
-    Rendering rendering = renderPostScript(dir + "/runtime.ps");
-    EXPECT_EQ(rendering.status, 0) << rendering.messages;
-    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
-    EXPECT_EQ(rendering.messages.find("Error"), std::string::npos) << rendering.messages;
+    expectCleanRendering(dir + "/runtime.ps", 2);
     shown = postScriptText(dir + "/runtime.ps");
 }
 

@@ -15,11 +15,6 @@ std::string dataLines(const std::string& doc, const std::string& array)
     return doc.substr(start, doc.find("] def\n", start) - start);
 }
 
-std::string filesIn(const std::string& dir)
-{
-    return runProgram("/bin/sh", {"-c", "ls -A \"$0\"", dir}).out;
-}
-
 const std::string usage =
     " <filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]\n";
 
@@ -68,9 +63,7 @@ TEST_F(PordinTest, SuccessAgainstAverageRuntimeWithDefaults)
     EXPECT_EQ(dataLines(doc, "DATAY"), "0.2\n0.2\n25\n");
     EXPECT_NE(doc.find("/TICKSIZE 10 def "), std::string::npos);
 
-    Rendering rendering = renderPostScript(path);
-    EXPECT_EQ(rendering.status, 0) << rendering.messages;
-    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
+    expectCleanRendering(path, 2);
 }
 
 TEST_F(PordinTest, NoSuccessfulCombinationGivesTheOrigin)
@@ -82,7 +75,7 @@ TEST_F(PordinTest, NoSuccessfulCombinationGivesTheOrigin)
         std::string doc = readFile(dir + "/runtime.ps");
         EXPECT_EQ(dataLines(doc, "DATAX"), "0\n") << table;
         EXPECT_EQ(dataLines(doc, "DATAY"), "0\n") << table;
-        EXPECT_EQ(renderPostScript(dir + "/runtime.ps").pages, 2) << table;
+        expectCleanRendering(dir + "/runtime.ps", 2);
     }
 }
 

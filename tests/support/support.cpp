@@ -197,3 +197,27 @@ std::string postScriptText(const std::string& path)
                                       "-sDEVICE=txtwrite", "-sOutputFile=-", path})
         .out;
 }
+
+void expectCleanRendering(const std::string& path, int pages)
+{
+    Rendering rendering = renderPostScript(path);
+    EXPECT_EQ(rendering.status, 0) << path << ":\n" << rendering.messages;
+    EXPECT_EQ(rendering.pages, pages) << path << ":\n" << rendering.messages;
+    EXPECT_EQ(rendering.messages.find("Error"), std::string::npos)
+        << path << ":\n" << rendering.messages;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string filesIn(const std::string& dir)
+{
+    return runProgram("/bin/ls", {"-A", dir}).out;
+}

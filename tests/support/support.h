@@ -60,4 +60,14 @@ Rendering renderPostScript(const std::string& path);
 // out (one line per text line of the page, pages one after another).
 std::string postScriptText(const std::string& path);
 
+// Fails the calling test unless Ghostscript shows the file as the given
+// number of pages without an error.
+void expectCleanRendering(const std::string& path, int pages);
+
+// The lines of text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
+// The names in a folder, hidden ones included, sorted, one per line.
+std::string filesIn(const std::string& dir);
+
 #endif

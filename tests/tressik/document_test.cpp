@@ -16,16 +16,6 @@ std::string written(Writer writer)
     return out.str();
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 // Index of the first line equal to wanted at or after from; fails when none.
 size_t lineAfter(const std::vector<std::string>& lines, const std::string& wanted, size_t from)
 {
@@ -180,10 +170,7 @@ TEST(Document, RendersTwoPagesWithoutErrors)
 
     std::string dir = makeTempDir();
     writeFile(dir + "/graph.ps", doc.str());
-    Rendering rendering = renderPostScript(dir + "/graph.ps");
-    EXPECT_EQ(rendering.status, 0) << rendering.messages;
-    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
-    EXPECT_EQ(rendering.messages.find("Error"), std::string::npos) << rendering.messages;
+    expectCleanRendering(dir + "/graph.ps", 2);
     removeTree(dir);
 }
 

@@ -32,16 +32,6 @@ std::string createResults(const std::string& table, const std::vector<std::strin
     return sql.str();
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> linesEndingWith(const std::string& text, const std::string& end)
 {
     std::vector<std::string> found;
@@ -49,20 +39,6 @@ std::vector<std::string> linesEndingWith(const std::string& text, const std::str
         if (line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0)
             found.push_back(line);
     return found;
-}
-
-void expectRenders(const std::string& path)
-{
-    Rendering rendering = renderPostScript(path);
-    EXPECT_EQ(rendering.status, 0) << rendering.messages;
-    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
-    EXPECT_EQ(rendering.messages.find("Error"), std::string::npos) << rendering.messages;
-}
-
-// Names of the files in dir, one per line, sorted.
-std::string filesIn(const std::string& dir)
-{
-    return runProgram("/bin/sh", {"-c", "ls -A \"$0\"", dir}).out;
 }
 
 const std::string usage = " <filename> [<host> <user> <pass> <table> <db> <outputdb>]\n";
@@ -117,7 +93,7 @@ TEST_F(TressikTest, FifteenFixedLinesWithDefaultSettings)
     EXPECT_NE(doc.find("0.5 inch TEXTCELL add 7 inch 15 FONTSIZE mul sub NUMBERCELL\n[ (100) (100) (100) ]\ntableRow\n\n\nshowpage\nend\n%%EOF\n"),
               std::string::npos);
     EXPECT_EQ(doc.substr(doc.size() - 6), "%%EOF\n");
-    expectRenders(path);
+    expectCleanRendering(path, 2);
 }
 
 TEST_F(TressikTest, ExtraLinesFromSumsInTheirOrder)
@@ -149,7 +125,7 @@ TEST_F(TressikTest, ExtraLinesFromSumsInTheirOrder)
               std::string::npos);
     EXPECT_NE(doc.find("7 inch 18 FONTSIZE mul sub NUMBERCELL\n[ (100) (100) (75) ]\ntableRow\n\n\nshowpage"),
               std::string::npos);
-    expectRenders(path);
+    expectCleanRendering(path, 2);
     std::string shown = postScriptText(path);
     EXPECT_NE(shown.find("Data (down)"), std::string::npos) << shown;
     EXPECT_NE(shown.find("1  2  3  4"), std::string::npos) << shown;
