@@ -6,7 +6,7 @@
 --   mariadb vesk_data < examples/station.sql
 -- Run 1 writes the results table "fleen", the table the graph programs read
 -- by default; its allowances are set so that about half of the combinations
--- of thirteen or fourteen racks stay within every resource.
+-- of fourteen racks stay within every resource.
 
 -- Flow limits in lb/hr for a rack at an ordinary and at an RFCA location;
 -- MTL_total is the module's moderate-temperature loop capacity.
@@ -117,7 +117,7 @@ INSERT INTO runs (idx, name, min, max, numcombos, tblname, newsams, inclength,
                   upmass, bulk, MLE, crewtime, crewtrng, stowage, power, keepalive, hskpg,
                   middeckmass, rack_overhead) VALUES
   (1, 'Increment 21 baseline', 8, 20, 250, 'fleen', 1, 180,
-   3450, 250, 27, 21, 200, 3.2, 10.5, 6.8, 0.8, 35, 0.6),
+   3550, 250, 28, 22, 210, 3.35, 11, 7.0, 0.8, 35, 0.6),
   (2, 'Increment 22 lean', 4, 14, 200, 'increment22', 0, 120,
    2200, 300, 18, 18, 140, 2.4, 9, 5.5, 0.8, 35, 0.6);
 
