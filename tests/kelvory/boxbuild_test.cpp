@@ -26,7 +26,8 @@ const char* const station =
     " (3, 'RK3', 'esa', 20, 1, 1, 1, 10, 0, 0, 0),"
     " (1, 'RK1', 'ESA', 10, 0, 2, 5, 100, 2, 3, 12),"
     " (2, 'RK2', 'ESA ', 11, 1, 1, 1, 10, 0, 3, 0),"
-    " (4, 'RK4', NULL, 12, 2, 1, 1, 10, 0, 3, 0);"
+    " (4, 'RK4', NULL, 12, 2, 1, 1, 10, 0, 3, 0),"
+    " (5, 'RK5', '\xc3\x89sa', 20, 1, 0, 0, 0, 0, 0, 0);"
     "INSERT INTO runs (idx, name, min, max, numcombos, tblname, inclength, upmass, bulk, MLE,"
     " crewtime, crewtrng, stowage, power, keepalive, hskpg, middeckmass, rack_overhead) VALUES"
     " (7, 'Run 7', 1, 4, 101, 'results7', 180, 900, 250, 10, 35, 100, 2, 30, 3, 5, 40, 0.5),"
@@ -50,6 +51,17 @@ std::string rows(const std::string& table, int n, int count, const std::string& 
       << ") SELECT '" << selects << "', " << n << ", " << flag << " FROM k;";
     return s.str();
 }
+
+// getParams for run idx on the default planning database.
+struct LoadedRun {
+    explicit LoadedRun(int idx)
+    {
+        Connection data = connect("vesk_data");
+        getParams(data, run, idx, racks);
+    }
+    ::Run run;
+    std::vector<Rack> racks;
+};
 
 class BoxBuildTest : public ::testing::Test {
 protected:
@@ -103,10 +115,9 @@ TEST_F(BoxBuildTest, SelectionStringsOfTheSuccessfulCombinationsAtThePoint)
 
 TEST_F(BoxBuildTest, RunAllowancesRackStaticsRacksAndPartners)
 {
-    Connection data = connect("vesk_data");
-    ::Run run;
-    std::vector<Rack> racks;
-    getParams(data, run, 7, racks);
+    LoadedRun loaded(7);
+    const ::Run& run = loaded.run;
+    const std::vector<Rack>& racks = loaded.racks;
 
     EXPECT_EQ(run.idx, 7);
     EXPECT_EQ(run.min, 1);
@@ -126,11 +137,11 @@ TEST_F(BoxBuildTest, RunAllowancesRackStaticsRacksAndPartners)
     EXPECT_EQ(Rack::middeckmass, 40);
     EXPECT_EQ(Rack::rack_overhead, 0.5);
 
-    ASSERT_EQ(racks.size(), 4u);
+    ASSERT_EQ(racks.size(), 5u);
     std::vector<std::string> names;
     for (const Rack& r : racks)
         names.push_back(r.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"RK1", "RK2", "RK3", "RK4"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"RK1", "RK2", "RK3", "RK4", "RK5"}));
     EXPECT_EQ(racks[0].modname, "LAB");
     EXPECT_EQ(racks[0].partner, "ESA");
     EXPECT_EQ(racks[1].partner, "ESA ");
@@ -148,17 +159,14 @@ TEST_F(BoxBuildTest, RunAllowancesRackStaticsRacksAndPartners)
     // every spelling its own entry, so each rack finds its partner
     std::vector<std::string> partners = Totals::partners;
     std::sort(partners.begin(), partners.end());
-    EXPECT_EQ(partners, (std::vector<std::string>{"", "ESA", "ESA ", "esa"}));
+    EXPECT_EQ(partners, (std::vector<std::string>{"", "ESA", "ESA ", "esa", "\xc3\x89sa"}));
 }
 
 TEST_F(BoxBuildTest, SmallRunAllowancesAndNullStatics)
 {
-    Connection data = connect("vesk_data");
-    ::Run run;
-    std::vector<Rack> racks;
-    getParams(data, run, 8, racks);
-    EXPECT_EQ(run.acoustics, 816);
-    EXPECT_EQ(run.crewtime, 0);
+    LoadedRun loaded(8);
+    EXPECT_EQ(loaded.run.acoustics, 816);
+    EXPECT_EQ(loaded.run.crewtime, 0);
     EXPECT_EQ(Rack::middeckmass, 0);
     EXPECT_EQ(Rack::rack_overhead, 0);
 }
@@ -179,12 +187,7 @@ TEST_F(BoxBuildTest, DataThatCannotBeLoadedEndsTheRun)
     for (const Case& c : cases) {
         SetUp();
         sql("vesk_data", c.setup);
-        Outcome outcome = runInChild([&] {
-            Connection data = connect("vesk_data");
-            ::Run run;
-            std::vector<Rack> racks;
-            getParams(data, run, c.run, racks);
-        });
+        Outcome outcome = runInChild([&] { LoadedRun loaded(c.run); });
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out.rfind(c.message, 0), 0u) << outcome.out;
     }
@@ -201,9 +204,9 @@ TEST_F(BoxBuildTest, WholeAnalysisOnTheGivenSettings)
         "GRANT SELECT ON other_plan.* TO 'planner'@'127.0.0.1';"
         "GRANT SELECT ON other_out.* TO 'planner'@'127.0.0.1';");
     sql("other_plan", readFile(sourceDir() + "/schema/planning.sql") + station);
-    sql("other_out", resultsTable("results7") + rows("results7", 2, 40, "1100") +
-                         rows("results7", 2, 1, "1111", "1") + rows("results7", 3, 10, "0111") +
-                         rows("results7", 3, 10, "1011"));
+    sql("other_out", resultsTable("results7") + rows("results7", 2, 40, "11000") +
+                         rows("results7", 2, 1, "11111", "1") + rows("results7", 3, 10, "01110") +
+                         rows("results7", 3, 10, "10110"));
     resetDatabases();
 
     Outcome outcome = runInChild([] {
@@ -217,12 +220,12 @@ TEST_F(BoxBuildTest, WholeAnalysisOnTheGivenSettings)
     std::istringstream lines(outcome.out);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "2 40 4");  // 40 successes at size 2 lie nearest 50
+    EXPECT_EQ(line, "2 40 5");  // 40 successes at size 2 lie nearest 50
     std::vector<std::string> shares;
-    for (int p = 0; p < 4 && std::getline(lines, line); ++p)
+    for (int p = 0; p < 5 && std::getline(lines, line); ++p)
         shares.push_back(line);
     std::sort(shares.begin(), shares.end());
-    EXPECT_EQ(shares, (std::vector<std::string>{"ESA |50", "ESA|50", "esa|0", "|0"}));
+    EXPECT_EQ(shares, (std::vector<std::string>{"ESA |50", "ESA|50", "esa|0", "|0", "\xc3\x89sa|0"}));
     std::getline(lines, line);
     // each combination: RK1 (1.5 x 100 + 2 x 40) + RK2 (15) against 650
     EXPECT_EQ(line, "100 " + PostScriptOut::number(245.0 / 650 * 100));

@@ -149,8 +149,9 @@ void getParams(Connection& conn, Run& run, int runidx, std::vector<Rack>& racks)
         racks.push_back(Rack(conn, rs["acronym"]));
 
     // Distinct by bytes, so that every rack's partner text is listed exactly
-    // as the rack row gives it, whatever the column's collation.
-    rs.query << "select distinct cast(partner as binary) as partner from racks";
+    // as the rack row gives it, whatever the column's collation; the text
+    // itself is read in the connection's character set, like the rack rows.
+    rs.query << "select distinct partner, cast(partner as binary) as partner_bytes from racks";
     rs.store();
     while (rs.size() > 0 && rs.next())
         Totals::partners.push_back(rs["partner"]);

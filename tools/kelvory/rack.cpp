@@ -6,10 +6,15 @@ double Rack::rack_overhead = 0.6;
 
 namespace {
 
-// A non-zero flow below lo is raised to lo, one above hi lowered to hi; the
-// lower limit is tested first. A loop the rack does not use stays at 0.
-double clampFlow(double flow, double lo, double hi)
+// A non-zero flow below the lower limit is raised to it, one above the
+// upper limit lowered to it; the lower limit is tested first. A loop the
+// rack does not use stays at 0. RFCA locations have limits of their own.
+double clampFlow(double flow, bool rfca, double lo, double hi, double rfcaLo, double rfcaHi)
 {
+    if (rfca) {
+        lo = rfcaLo;
+        hi = rfcaHi;
+    }
     if (flow == 0)
         return 0;
     if (flow < lo)
@@ -103,26 +108,24 @@ double Rack::calc_runtime() const
 
 double Rack::calc_MTL_flow() const
 {
-    return RFCA ? clampFlow(MTL_flow, mod_MTL_RFCA_min, mod_MTL_RFCA_max)
-                : clampFlow(MTL_flow, mod_MTL_min, mod_MTL_max);
+    return clampFlow(MTL_flow, RFCA, mod_MTL_min, mod_MTL_max, mod_MTL_RFCA_min, mod_MTL_RFCA_max);
 }
 
 double Rack::calc_MTL_flow_keepalive() const
 {
-    return RFCA ? clampFlow(MTL_flow_keepalive, mod_MTL_RFCA_min, mod_MTL_RFCA_max)
-                : clampFlow(MTL_flow_keepalive, mod_MTL_min, mod_MTL_max);
+    return clampFlow(MTL_flow_keepalive, RFCA, mod_MTL_min, mod_MTL_max, mod_MTL_RFCA_min,
+                     mod_MTL_RFCA_max);
 }
 
 double Rack::calc_LTL_flow() const
 {
-    return RFCA ? clampFlow(LTL_flow, mod_LTL_RFCA_min, mod_LTL_RFCA_max)
-                : clampFlow(LTL_flow, mod_LTL_min, mod_LTL_max);
+    return clampFlow(LTL_flow, RFCA, mod_LTL_min, mod_LTL_max, mod_LTL_RFCA_min, mod_LTL_RFCA_max);
 }
 
 double Rack::calc_LTL_flow_keepalive() const
 {
-    return RFCA ? clampFlow(LTL_flow_keepalive, mod_LTL_RFCA_min, mod_LTL_RFCA_max)
-                : clampFlow(LTL_flow_keepalive, mod_LTL_min, mod_LTL_max);
+    return clampFlow(LTL_flow_keepalive, RFCA, mod_LTL_min, mod_LTL_max, mod_LTL_RFCA_min,
+                     mod_LTL_RFCA_max);
 }
 
 double Rack::calc_energy() const
