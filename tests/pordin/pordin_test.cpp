@@ -85,6 +85,7 @@ TEST_F(PordinTest, OrderZeroOrNotANumberGivesZeroSuccess)
         Outcome outcome = runProgram("pordin", args("10", order, "fleen"));
         ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         EXPECT_EQ(dataLines(readFile(dir + "/runtime.ps"), "DATAY"), "0\n0\n0\n") << order;
+        expectCleanRendering(dir + "/runtime.ps", 2);
     }
 }
 

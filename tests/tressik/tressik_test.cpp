@@ -1,4 +1,5 @@
 #include "support.h"
+#include "tressik.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,19 @@ TEST_F(TressikTest, FirstGroupCountIsEveryGroupsDenominator)
     ASSERT_EQ(drawn.size(), 16u);
     EXPECT_EQ(drawn[1], "0.627 0.627 0.976 setrgbcolor (square) 0 [ 50 0  ] drawLine");
     EXPECT_EQ(drawn[3], "0.773 1 0.886 setrgbcolor (circle) 0 [ 100 100  ] drawLine");
+    expectCleanRendering(path, 2);
+}
+
+TEST_F(TressikTest, PointsArePercentagesOfOrderPerSelectionSizeAscending)
+{
+    sql("vesk_output",
+        "DROP TABLE IF EXISTS `odd name`; CREATE TABLE `odd name` (idx INT, selectednum INT, "
+        "`flag col` DOUBLE);"
+        "INSERT INTO `odd name` VALUES (1, 9, 2), (2, 9, 1), (3, 2, 50), (4, 5, NULL), (5, 5, NULL);");
+    Connection conn = ResultSet::makeConn("127.0.0.1", "root", testPassword(), "vesk_output");
+    ResultSet res(&conn);
+    EXPECT_EQ(getPoints(res, "odd name", "flag col", 50), (std::vector<double>{0, 100, 94}));
+    EXPECT_EQ(getPoints(res, "odd name", "flag col", 4), (std::vector<double>{-1150, 100, 25}));
 }
 
 TEST_F(TressikTest, WrongArgumentCountGivesUsageAndNoFile)
