@@ -1,0 +1,43 @@
+#include "planning.h"
+
+bool triggerByIntegerPart(double value)
+{
+    return truncateToInt(value) == 1;
+}
+
+bool triggerExactlyOne(double value)
+{
+    return value == 1.0;
+}
+
+void getConstraints(int idx, Connection& conn, std::vector<std::vector<int>>& triggers,
+                    std::vector<std::vector<int>>& constraints, TriggerTest isTrigger)
+{
+    ResultSet runcons(&conn);
+    runcons.query << "select cons from runcons where run=" << idx;
+    runcons.store();
+
+    triggers.clear();
+    constraints.clear();
+    if (runcons.size() == 0)
+        return;
+
+    while (runcons.next()) {
+        ResultSet consquery(&conn);
+        consquery.query << "select rack,`trigger` from constraints where name="
+                        << consquery.escapedLiteral(runcons["cons"]);
+        consquery.store();
+        if (consquery.size() == 0)
+            continue;
+
+        std::vector<int> triggerRacks, racks;
+        while (consquery.next()) {
+            int rack = truncateToInt(consquery["rack"]);
+            if (isTrigger(consquery["trigger"]))
+                triggerRacks.push_back(rack);
+            racks.push_back(rack);
+        }
+        triggers.push_back(triggerRacks);
+        constraints.push_back(racks);
+    }
+}
