@@ -140,11 +140,13 @@ TEST_F(PordinTest, FailuresLeaveTheEarlierFileUntouched)
 
 TEST_F(PordinTest, UnwritableFileIsAFailure)
 {
-    std::vector<std::string> given = args("10", "100", "fleen");
-    given[0] = dir + "/missing/runtime.ps";
-    Outcome outcome = runProgram("pordin", given);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "Failed to write file: " + given[0] + "\n");
+    for (std::string path : {dir + "/missing/runtime.ps", std::string("/dev/full")}) {
+        std::vector<std::string> given = args("10", "100", "fleen");
+        given[0] = path;
+        Outcome outcome = runProgram("pordin", given);
+        EXPECT_EQ(outcome.status, 1) << path;
+        EXPECT_EQ(outcome.out, "Failed to write file: " + path + "\n");
+    }
 }
 
 }  // namespace

@@ -223,10 +223,11 @@ TEST_F(TressikTest, FailuresLeaveTheEarlierFileUntouched)
 
 TEST_F(TressikTest, UnwritableFileIsAFailure)
 {
-    std::string path = dir + "/missing/graph.ps";
-    Outcome outcome = runProgram("tressik", {path});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "Failed to write file: " + path + "\n");
+    for (std::string path : {dir + "/missing/graph.ps", std::string("/dev/full")}) {
+        Outcome outcome = runProgram("tressik", {path});
+        EXPECT_EQ(outcome.status, 1) << path;
+        EXPECT_EQ(outcome.out, "Failed to write file: " + path + "\n");
+    }
 }
 
 }  // namespace
