@@ -349,6 +349,24 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
     }
 }
 
+TEST_F(ReportRunTest, AStatusThreeRackComesInOnlyThroughATriggerOfExactlyOne)
+{
+    // RK4 (status 3) is brought in by A(B (status 0), when A(B is a trigger.
+    sql("vesk_data",
+        "ALTER TABLE constraints MODIFY `trigger` DOUBLE;"
+        "INSERT INTO runcons VALUES (7, 'with A(B');"
+        "INSERT INTO constraints VALUES ('with A(B', 1, 1), ('with A(B', 4, 0);");
+    ASSERT_EQ(runKelvory().status, 0);
+    std::string document = readFile(report);
+    EXPECT_NE(document.find("\n2 (RK4) 0 drawBar\n"), std::string::npos);
+    EXPECT_NE(document.find("\nNEVERX NEVERY 0 () [\n] tableColumn\n"), std::string::npos);
+    EXPECT_NE(document.find("\n/NEVERROWS 0 def\n"), std::string::npos);
+
+    sql("vesk_data", "UPDATE constraints SET `trigger` = 1.5 WHERE rack = 1;");
+    ASSERT_EQ(runKelvory().status, 0);
+    expectSameLines(readFile(report), expectedReport());
+}
+
 TEST_F(ReportRunTest, KeepsAnExistingFilesPermissions)
 {
     writeFile(report, "old report\n");

@@ -7,11 +7,6 @@
 
 #include "postscript.h"
 
-bool isTrigger(double value)
-{
-    return value == 1.0;
-}
-
 std::vector<int> figureSucceeds(ResultSet data, ResultSet run)
 {
     if (data.size() > 0) {
@@ -121,10 +116,7 @@ void calcFooter(std::ostream& out, ResultSet& run)
 #include "available.h"
 #include "boxbuild.h"
 #include "outputfile.h"
-#if __has_include("planning.h")  // TEMPORARY until the shared loader lands
 #include "planning.h"
-#define KELVORY_HAVE_LOADER
-#endif
 #include "ps.h"
 
 namespace {
@@ -266,9 +258,7 @@ int main(int argc, char** argv)
     refuseRepeatedAcronyms(names);
     ResultSet rackdata = loadSelectionRows(vesk_data, runidx);
     std::vector<std::vector<int>> triggers, constraints;
-#ifdef KELVORY_HAVE_LOADER
-    getConstraints(runidx, vesk_data, triggers, constraints, isTrigger);
-#endif
+    getConstraints(runidx, vesk_data, triggers, constraints, triggerExactlyOne);
 
     std::string tblname = run["tblname"];
     int target = get50Point(vesk_output, truncateToInt(run["numcombos"]) / 2, tblname);

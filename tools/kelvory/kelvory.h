@@ -10,9 +10,6 @@
 
 #include "resultset.h"
 
-// kelvory counts a constraint row's rack as a trigger only for the value 1.
-bool isTrigger(double value);
-
 // Per rack index, how many of the successful selection strings in data
 // select the rack. Without any string, one zero per row of racks, counted
 // on run's connection.
