@@ -23,9 +23,10 @@ struct Settings {
     std::string db = defaultDatabase, outputdb = defaultOutputDatabase;
 };
 
-struct Combination {
-    int idx = 0;
-    std::string selects;
+// The rows of a results table: row numbers and their selection strings.
+struct Combinations {
+    std::vector<int> idx;
+    std::vector<std::string> selects;
 };
 
 [[noreturn]] void fail(const std::string& message)
@@ -68,18 +69,21 @@ std::vector<std::string> loadSumsStems(Connection& conn)
     return stems;
 }
 
-std::vector<Combination> loadCombinations(Connection& conn, const std::string& tblname)
+Combinations loadCombinations(Connection& conn, const std::string& tblname)
 {
     ResultSet rows(&conn);
     rows.query << "select idx, selects from " << ResultSet::quotedIdentifier(tblname)
                << " order by idx";
     rows.store();
-    std::vector<Combination> combinations;
+    Combinations combinations;
     if (rows.size() == 0)
         return combinations;
-    combinations.reserve(rows.size());
-    while (rows.next())
-        combinations.push_back({truncateToInt(rows["idx"]), std::string(rows["selects"])});
+    combinations.idx.reserve(rows.size());
+    combinations.selects.reserve(rows.size());
+    while (rows.next()) {
+        combinations.idx.push_back(truncateToInt(rows["idx"]));
+        combinations.selects.push_back(std::string(rows["selects"]));
+    }
     return combinations;
 }
 
@@ -93,8 +97,8 @@ std::string sqlNumber(double value)
     return text.str();
 }
 
-std::string updateStatement(const std::string& tblname, const Combination& combination,
-                            const Totals& totals, double runtime, const Run& run,
+std::string updateStatement(const std::string& tblname, int idx, const Totals& totals,
+                            double runtime, const Run& run,
                             const std::vector<std::string>& sumsStems)
 {
     std::ostringstream sql;
@@ -114,27 +118,22 @@ std::string updateStatement(const std::string& tblname, const Combination& combi
         sql << ", " << ResultSet::quotedIdentifier(stem + "_ttl") << "=0, "
             << ResultSet::quotedIdentifier(stem + "_xcd") << "=0";
     sql << ", any_exceeded_inc=" << (exceedsAny(totals, run) ? 1 : 0)
-        << " where idx=" << combination.idx;
+        << " where idx=" << idx;
     return sql.str();
 }
 
 // Every combination is totalled (which checks its selection string) before
 // the first row changes, and all rows change together or not at all.
 void writeVerdicts(Connection& conn, const Run& run, const std::vector<Rack>& racks,
-                   const std::vector<Combination>& combinations,
-                   const std::vector<std::string>& sumsStems)
+                   const Combinations& combinations, const std::vector<std::string>& sumsStems)
 {
-    std::vector<std::string> selects;
-    selects.reserve(combinations.size());
-    for (const Combination& combination : combinations)
-        selects.push_back(combination.selects);
-    std::vector<Totals> totals = calcTotals(racks, selects);
-
+    std::vector<Totals> totals = calcTotals(racks, combinations.selects);
     ResultSet statement(&conn);
     statement.storeQuery("start transaction");
-    for (size_t i = 0; i < combinations.size(); ++i)
-        statement.storeQuery(updateStatement(run.tblname, combinations[i], totals[i],
-                                             runtimeOf(selects[i], racks), run, sumsStems));
+    for (size_t i = 0; i < totals.size(); ++i)
+        statement.storeQuery(updateStatement(run.tblname, combinations.idx[i], totals[i],
+                                             runtimeOf(combinations.selects[i], racks), run,
+                                             sumsStems));
     statement.storeQuery("commit");
 }
 
@@ -151,7 +150,7 @@ int main(int argc, char** argv)
     std::vector<Rack> racks;
     getParams(planning, run, settings.run, racks);
     std::vector<std::string> sumsStems = loadSumsStems(planning);
-    std::vector<Combination> combinations = loadCombinations(output, run.tblname);
+    Combinations combinations = loadCombinations(output, run.tblname);
     writeVerdicts(output, run, racks, combinations, sumsStems);
     return 0;
 }
