@@ -346,6 +346,16 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         outcome = runProgram("kelvory", args);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "Cannot write the file \"/dev/full\".\n");
+
+        // A combinations file that cannot be kept leaves the report as it was.
+        args = settings();
+        args[1] = "/dev/full";
+        args.insert(args.begin(), "7");
+        outcome = runProgram("kelvory", args);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "Cannot write the file \"/dev/full\".\n");
+        EXPECT_EQ(readFile(report), "old report\n");
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"report.ps"});
     }
 }
 

@@ -228,6 +228,12 @@ void requireWritable(const OutputFile& file)
         cannotWrite(file);
 }
 
+void flushOrFail(OutputFile& file)
+{
+    file.stream().flush();
+    requireWritable(file);
+}
+
 void commitOrFail(OutputFile& file)
 {
     if (!file.commit())
@@ -248,7 +254,8 @@ int main(int argc, char** argv)
 
     // Reading phase: every statement is sent and every check made before
     // any file is touched.
-    Connection vesk_data = ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.db);
+    Connection vesk_data =
+        ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.db);
     Connection vesk_output =
         ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.outputdb);
 
@@ -285,12 +292,15 @@ int main(int argc, char** argv)
     OutputFile combos(settings.combos);
     requireWritable(combos);
     calcCombos(names, partners, data, combos.stream());
-    requireWritable(combos);
 
     calcFooter(report.stream(), run);
     writePartnerTable(report.stream());
     printFooter(report.stream());
 
+    // Both are checked before either is put in place, so that a failure
+    // rarely leaves one new file beside an old one.
+    flushOrFail(combos);
+    flushOrFail(report);
     commitOrFail(report);
     commitOrFail(combos);
     return 0;
