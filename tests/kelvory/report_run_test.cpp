@@ -377,6 +377,32 @@ TEST_F(ReportRunTest, AStatusThreeRackComesInOnlyThroughATriggerOfExactlyOne)
     expectSameLines(readFile(report), expectedReport());
 }
 
+TEST_F(ReportRunTest, WithoutSuccessOrWithoutBarsTheReportIsStillADocument)
+{
+    // No success at all: the smallest size is the point, every bar is 0,
+    // the later rack first, and the combinations file has its headings only.
+    sql("vesk_output", "UPDATE fleen7 SET any_exceeded_inc = 1;");
+    ASSERT_EQ(runKelvory().status, 0);
+    std::string document = readFile(report);
+    EXPECT_NE(document.find("\n0 (RK2) 0 drawBar\n1 (A\\(B) 0 drawBar\nshowpage\n"),
+              std::string::npos);
+    EXPECT_NE(document.find("(Press Payloads Selected (1):)"), std::string::npos);
+    EXPECT_EQ(readFile(combos), "A(B\tRK2\tRK3\tRK4\t\nNASA\tESA\tUnknown\tNASA\t\n");
+    Rendering rendering = renderPostScript(report);
+    EXPECT_EQ(rendering.status, 0) << rendering.messages;
+    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
+
+    // Every rack of partner "Unknown" or never selectable: no bar.
+    sql("vesk_data", "UPDATE racks SET partner = 'Unknown' WHERE idx < 4;");
+    ASSERT_EQ(runKelvory().status, 0);
+    document = readFile(report);
+    EXPECT_NE(document.find("\ndrawGrid\n\nshowpage\n"), std::string::npos)
+        << "no bar line between the grid and the end of page 1";
+    rendering = renderPostScript(report);
+    EXPECT_EQ(rendering.status, 0) << rendering.messages;
+    EXPECT_EQ(rendering.pages, 2) << rendering.messages;
+}
+
 TEST_F(ReportRunTest, KeepsAnExistingFilesPermissions)
 {
     writeFile(report, "old report\n");
