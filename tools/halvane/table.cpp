@@ -1,0 +1,137 @@
+#include "table.h"
+
+namespace {
+
+const char* const modules[] = {"AIR", "APM",  "CAM",  "HAB",  "JEM",  "JEMEF",
+                               "JEMELMPS", "LAB", "NOD1", "NOD2", "NOD3", "TRUSS"};
+
+void add(std::vector<Column>& columns, const std::string& name, const std::string& type)
+{
+    columns.push_back({name, type});
+}
+
+void perModule(std::vector<Column>& columns, const std::string& stem, const std::string& type)
+{
+    for (const char* module : modules)
+        add(columns, stem + "_" + module, type);
+}
+
+// A family with an overall total: stem_ttl per module, stem_ttl,
+// stem_xcd per module, stem_xcd.
+void familyWithTotal(std::vector<Column>& columns, const std::string& stem,
+                     const std::string& exceededType)
+{
+    perModule(columns, stem + "_ttl", "double");
+    add(columns, stem + "_ttl", "double");
+    perModule(columns, stem + "_xcd", "int");
+    add(columns, stem + "_xcd", exceededType);
+}
+
+// A family without an overall total: totals and flags per module, then
+// the overall exceeded column.
+void familyPerModule(std::vector<Column>& columns, const std::string& ttlStem,
+                     const std::string& xcdStem, const std::string& exceeded,
+                     const std::string& exceededType)
+{
+    perModule(columns, ttlStem, "double");
+    perModule(columns, xcdStem, "int");
+    add(columns, exceeded, exceededType);
+}
+
+std::vector<Column> buildFixedColumns()
+{
+    std::vector<Column> columns;
+    add(columns, "idx", "int not null auto_increment primary key");
+    add(columns, "selects", "varchar(255)");
+    add(columns, "combonum", "int");
+    add(columns, "selectednum", "int");
+    add(columns, "finished", "int default 0");
+    add(columns, "needssams", "int");
+
+    familyWithTotal(columns, "power", "int");
+    familyWithTotal(columns, "energy", "int");
+    familyWithTotal(columns, "energy_crewtend", "double");
+
+    familyPerModule(columns, "LTL_ttl", "LTL_xcd", "LTL_xcd", "double");
+    familyPerModule(columns, "MTL_ttl", "MTL_xcd", "MTL_xcd", "double");
+    familyPerModule(columns, "MTL_ttl_simul", "MTL_xcd_simul", "MTL_simul_xcd", "double");
+    familyPerModule(columns, "LTL_ttl_simul", "LTL_xcd_simul", "LTL_simul_xcd", "double");
+    familyPerModule(columns, "MTL_crewtend_ttl", "MTL_crewtend_xcd", "MTL_crewtend_xcd", "double");
+    familyPerModule(columns, "LTL_crewtend_ttl", "LTL_crewtend_xcd", "LTL_crewtend_xcd", "double");
+    familyPerModule(columns, "acoustics_ttl", "acoustics_xcd", "acoustics_xcd", "int");
+    familyPerModule(columns, "acoustics_ttl_simul", "acoustics_xcd_simul", "acoustics_xcd_simul",
+                    "int");
+    familyPerModule(columns, "acoustics_crewtend_ttl", "acoustics_crewtend_xcd",
+                    "acoustics_crewtend_xcd", "int");
+
+    const char* const stems[] = {
+        "nominal_uplink",   "peak_uplink",     "peak_uplink_duration",   "nominal_downlink",
+        "peak_downlink",    "peak_downlink_duration", "nominal_ethernet", "peak_ethernet",
+        "peak_ethernet_duration", "nominal_1553", "peak_1553",            "peak_1553_duration",
+        "nominal_HRL",      "peak_HRL",        "peak_HRL_duration",      "video_uplink",
+        "video_downlink",   "video_rate",      "keepalive",              "middecks",
+        "stowage",          "upmass",          "crewtrng",               "crewtime"};
+    for (const char* stem : stems) {
+        add(columns, std::string(stem) + "_ttl", "double");
+        add(columns, std::string(stem) + "_xcd", "int");
+    }
+
+    add(columns, "runtime_ttl", "double");
+
+    for (const char* station : {"cs_p4", "cs_m20", "cs_m80", "cs_m180"}) {
+        for (const char* phase : {"asc", "orb", "desc"}) {
+            std::string stem = std::string(station) + "_" + phase;
+            add(columns, stem + "_xcd", "int");
+            add(columns, stem + "_ttl", "double");
+        }
+    }
+
+    add(columns, "any_exceeded_inc", "int");
+    add(columns, "any_exceeded_simul", "int");
+    return columns;
+}
+
+}  // namespace
+
+const std::vector<Column>& fixedColumns()
+{
+    static const std::vector<Column> columns = buildFixedColumns();
+    return columns;
+}
+
+void makeTable(const std::string& tblname, ResultSet& conn)
+{
+    std::string table = ResultSet::quotedIdentifier(tblname);
+    conn.query << "drop table if exists " << table;
+    conn.store();
+
+    conn.query << "create table " << table << " (";
+    const char* separator = "";
+    for (const Column& column : fixedColumns()) {
+        conn.query << separator << column.name << " " << column.type;
+        separator = ",";
+    }
+    conn.query << ")";
+    conn.store();
+}
+
+std::string extraTotalColumn(const std::string& outputfield)
+{
+    return outputfield + "_ttl";
+}
+
+std::string extraExceededColumn(const std::string& outputfield)
+{
+    return outputfield + "_xcd";
+}
+
+void addExtraColumns(const std::string& tblname, const std::string& outputfield, ResultSet& conn)
+{
+    std::string table = ResultSet::quotedIdentifier(tblname);
+    conn.query << "alter table " << table << " add column "
+               << ResultSet::quotedIdentifier(extraTotalColumn(outputfield)) << " double";
+    conn.store();
+    conn.query << "alter table " << table << " add column "
+               << ResultSet::quotedIdentifier(extraExceededColumn(outputfield)) << " int";
+    conn.store();
+}

@@ -1,0 +1,30 @@
+// The per-run results table of the output database.
+#ifndef HALVANE_TABLE_H
+#define HALVANE_TABLE_H
+
+#include <string>
+#include <vector>
+
+#include "resultset.h"
+
+// One column of the results table: its name and its definition.
+struct Column {
+    std::string name;
+    std::string type;
+};
+
+// The fixed columns of every results table, in table order.
+const std::vector<Column>& fixedColumns();
+
+// Drops the table tblname if it exists and creates it with the fixed
+// columns, through conn (a result set on the output database).
+void makeTable(const std::string& tblname, ResultSet& conn);
+
+// The column pair added to a results table for one `sums` row.
+std::string extraTotalColumn(const std::string& outputfield);     // stem + "_ttl", a double
+std::string extraExceededColumn(const std::string& outputfield);  // stem + "_xcd", an int
+
+// Adds the pair of outputfield to the end of the table tblname.
+void addExtraColumns(const std::string& tblname, const std::string& outputfield, ResultSet& conn);
+
+#endif
