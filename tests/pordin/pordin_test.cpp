@@ -145,7 +145,7 @@ TEST_F(PordinTest, UnwritableFileIsAFailure)
         given[0] = path;
         Outcome outcome = runProgram("pordin", given);
         EXPECT_EQ(outcome.status, 1) << path;
-        EXPECT_EQ(outcome.out, "Failed to write file: " + path + "\n");
+        EXPECT_EQ(outcome.out, "Cannot write the file \"" + path + "\".\n");
     }
 }
 

@@ -226,7 +226,7 @@ TEST_F(TressikTest, UnwritableFileIsAFailure)
     for (std::string path : {dir + "/missing/graph.ps", std::string("/dev/full")}) {
         Outcome outcome = runProgram("tressik", {path});
         EXPECT_EQ(outcome.status, 1) << path;
-        EXPECT_EQ(outcome.out, "Failed to write file: " + path + "\n");
+        EXPECT_EQ(outcome.out, "Cannot write the file \"" + path + "\".\n");
     }
 }
 

@@ -35,8 +35,4 @@ void writeLineExample(std::ostream& out);
 // after its last page.
 void writeGraphClosing(std::ostream& out);
 
-// Ends a graph program whose document could not be written: one message
-// naming the file on standard output, status 1.
-[[noreturn]] void failWriting(const std::string& filename);
-
 #endif

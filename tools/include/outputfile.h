@@ -36,4 +36,10 @@ private:
     bool committed = false;
 };
 
+// The checks every program makes on its output files: a failure ends the run
+// with one message naming the file and exit status 1.
+[[noreturn]] void failWriting(const OutputFile& file);
+void requireWritten(OutputFile& file);  // flushes; fails unless all reached the file
+void commitOrFail(OutputFile& file);    // fails unless the file was put in place
+
 #endif

@@ -216,30 +216,6 @@ std::vector<std::string> neverSelectable(const ResultSet& rackdata,
     return notavail;
 }
 
-[[noreturn]] void cannotWrite(const OutputFile& file)
-{
-    std::cout << "Cannot write the file \"" << file.target() << "\".\n";
-    exit(1);
-}
-
-void requireWritable(const OutputFile& file)
-{
-    if (!file.ok())
-        cannotWrite(file);
-}
-
-void flushOrFail(OutputFile& file)
-{
-    file.stream().flush();
-    requireWritable(file);
-}
-
-void commitOrFail(OutputFile& file)
-{
-    if (!file.commit())
-        cannotWrite(file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -279,7 +255,7 @@ int main(int argc, char** argv)
     // Writing phase: both files go to temporaries and are put in place only
     // once the report is complete.
     OutputFile report(settings.filename);
-    requireWritable(report);
+    requireWritten(report);
     std::vector<std::string> namelist;
     std::vector<double> valuelist;
     calcBars(succeeds, notavail, names, partners, numsucceeds, namelist, valuelist);
@@ -290,7 +266,7 @@ int main(int argc, char** argv)
     calcNever(report.stream(), notavail);
 
     OutputFile combos(settings.combos);
-    requireWritable(combos);
+    requireWritten(combos);
     calcCombos(names, partners, data, combos.stream());
 
     calcFooter(report.stream(), run);
@@ -299,8 +275,8 @@ int main(int argc, char** argv)
 
     // Both are checked before either is put in place, so that a failure
     // rarely leaves one new file beside an old one.
-    flushOrFail(combos);
-    flushOrFail(report);
+    requireWritten(combos);
+    requireWritten(report);
     commitOrFail(report);
     commitOrFail(combos);
     return 0;

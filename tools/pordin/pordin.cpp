@@ -71,10 +71,8 @@ int main(int argc, char** argv)
     }
 
     OutputFile file(filename);
-    if (!file.ok())
-        failWriting(filename);
+    requireWritten(file);
     printFile(file.stream(), ticksize, datax, datay);
-    if (!file.commit())
-        failWriting(filename);
+    commitOrFail(file);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "graphdocument.h"
 
-#include <cstdlib>
-#include <iostream>
 
 // Compiled in from the .ps files beside this one.
 extern const char ps_graphgridstart[];
@@ -65,8 +63,3 @@ void writeGraphClosing(std::ostream& out)
     out << "showpage\nend\n%%EOF\n";
 }
 
-void failWriting(const std::string& filename)
-{
-    std::cout << "Failed to write file: " << filename << std::endl;
-    std::exit(1);
-}

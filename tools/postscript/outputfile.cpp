@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -136,4 +137,23 @@ bool OutputFile::commit()
 const std::string& OutputFile::target() const
 {
     return targetName;
+}
+
+void failWriting(const OutputFile& file)
+{
+    std::cout << "Cannot write the file \"" << file.target() << "\".\n" << std::flush;
+    std::exit(1);
+}
+
+void requireWritten(OutputFile& file)
+{
+    file.stream().flush();
+    if (!file.ok())
+        failWriting(file);
+}
+
+void commitOrFail(OutputFile& file)
+{
+    if (!file.commit())
+        failWriting(file);
 }

@@ -75,8 +75,7 @@ int main(int argc, char** argv)
     std::string outputdb = given ? argv[7] : defaultOutputDatabase;
 
     OutputFile file(filename);
-    if (!file.ok())
-        failWriting(filename);
+    requireWritten(file);
     std::ostream& out = file.stream();
     printFile(out);
 
@@ -112,7 +111,6 @@ int main(int argc, char** argv)
         drawRow(out, static_cast<int>(row), lines[row].points);
     printTableFooter(out);
 
-    if (!file.commit())
-        failWriting(filename);
+    commitOrFail(file);
     return 0;
 }
