@@ -1,6 +1,5 @@
 #include "graphdocument.h"
 
-
 // Compiled in from the .ps files beside this one.
 extern const char ps_graphgridstart[];
 extern const char ps_graphgridend[];
