@@ -73,10 +73,12 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
     }
 
     // A bar for each of the 42 racks but the two of partner "Unknown" and the
-    // three never selectable; most stand between the extremes.
+    // two never selectable (the status-3 rack brought in by the chain of
+    // constraints has one); most stand between the extremes.
     std::string report = readFile(out + "/kelvory.ps");
     std::vector<std::string> bars = linesWith(report, " drawBar");
-    EXPECT_EQ(bars.size(), 37u);
+    EXPECT_EQ(bars.size(), 38u);
+    EXPECT_EQ(linesWith(report, "(CRYO-ANALYZER) ").size(), 1u);
     size_t between = 0;
     for (const std::string& bar : bars) {
         double value = std::stod(bar.substr(bar.rfind(')') + 1));
