@@ -1,4 +1,5 @@
-// The run's constraint lists as both programs read them.
+// The planning inputs that more than one program reads: constraint lists
+// and the stems of the extra result columns.
 #include <gtest/gtest.h>
 
 #include "planning.h"
@@ -8,7 +9,7 @@ namespace {
 
 typedef std::vector<std::vector<int>> Lists;
 
-class ConstraintListsTest : public ::testing::Test {
+class PlanningInputsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -33,7 +34,7 @@ protected:
     Connection conn;
 };
 
-TEST_F(ConstraintListsTest, EntriesFollowTheRunsNamesAndTheirRows)
+TEST_F(PlanningInputsTest, EntriesFollowTheRunsNamesAndTheirRows)
 {
     Lists triggers{{99}}, constraints{{99}};  // emptied first
     getConstraints(1, conn, triggers, constraints, triggerByIntegerPart);
@@ -41,7 +42,7 @@ TEST_F(ConstraintListsTest, EntriesFollowTheRunsNamesAndTheirRows)
     EXPECT_EQ(triggers, (Lists{{3, 9}, {}, {2}, {3, 9}}));
 }
 
-TEST_F(ConstraintListsTest, ExactTestCountsOnlyTheValueOne)
+TEST_F(PlanningInputsTest, ExactTestCountsOnlyTheValueOne)
 {
     Lists triggers, constraints;
     getConstraints(1, conn, triggers, constraints, triggerExactlyOne);
@@ -49,7 +50,7 @@ TEST_F(ConstraintListsTest, ExactTestCountsOnlyTheValueOne)
     EXPECT_EQ(triggers, (Lists{{3}, {}, {2}, {3}}));
 }
 
-TEST_F(ConstraintListsTest, RunWithoutConstraintsGetsEmptyLists)
+TEST_F(PlanningInputsTest, RunWithoutConstraintsGetsEmptyLists)
 {
     Lists triggers{{1}}, constraints{{1}};
     getConstraints(3, conn, triggers, constraints, triggerByIntegerPart);
@@ -69,6 +70,14 @@ TEST(TriggerTests, IntegerPartAgainstExactValue)
         EXPECT_EQ(triggerByIntegerPart(c.value), c.integerPart) << c.value;
         EXPECT_EQ(triggerExactlyOne(c.value), c.exact) << c.value;
     }
+}
+
+TEST_F(PlanningInputsTest, SumsStemsInServerOrder)
+{
+    EXPECT_TRUE(getSumsStems(conn).empty());
+    sql("vesk_data", "INSERT INTO sums (outputfield) VALUES ('water'), ('air'), ('');");
+    EXPECT_EQ(getSumsStems(conn), (std::vector<std::string>{"water", "air", ""}));
+    sql("vesk_data", "DELETE FROM sums;");
 }
 
 }  // namespace

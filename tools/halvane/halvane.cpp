@@ -65,18 +65,6 @@ RunParams getRunParams(int idx, Connection& conn)
     return params;
 }
 
-std::vector<std::string> getSumsStems(Connection& conn)
-{
-    ResultSet sums(&conn);
-    sums.query << "select outputfield from sums";
-    sums.store();
-    std::vector<std::string> stems;
-    if (sums.size() > 0)
-        while (sums.next())
-            stems.push_back(sums["outputfield"]);
-    return stems;
-}
-
 std::string limitProblem(int min, int max, std::size_t always, std::size_t selectable)
 {
     long long alwaysCount = static_cast<long long>(always);

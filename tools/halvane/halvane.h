@@ -32,9 +32,6 @@ struct RunParams {
 // Reads the run's row; a run without one ends the process.
 RunParams getRunParams(int idx, Connection& conn);
 
-// The `outputfield` of every `sums` row, in the order the server returns them.
-std::vector<std::string> getSumsStems(Connection& conn);
-
 // The message of the first limit check that fails, or "".
 std::string limitProblem(int min, int max, std::size_t always, std::size_t selectable);
 

@@ -2,6 +2,7 @@
 #ifndef PLANNING_H
 #define PLANNING_H
 
+#include <string>
 #include <vector>
 
 #include "resultset.h"
@@ -24,5 +25,9 @@ bool triggerExactlyOne(double value);
 // emptied first.
 void getConstraints(int idx, Connection& conn, std::vector<std::vector<int>>& triggers,
                     std::vector<std::vector<int>>& constraints, TriggerTest isTrigger);
+
+// The `outputfield` of every `sums` row, in the order the server returns
+// them: the stems of the extra result-column pairs.
+std::vector<std::string> getSumsStems(Connection& conn);
 
 #endif

@@ -41,3 +41,15 @@ void getConstraints(int idx, Connection& conn, std::vector<std::vector<int>>& tr
         constraints.push_back(racks);
     }
 }
+
+std::vector<std::string> getSumsStems(Connection& conn)
+{
+    ResultSet sums(&conn);
+    sums.query << "select outputfield from sums";
+    sums.store();
+    std::vector<std::string> stems;
+    if (sums.size() > 0)
+        while (sums.next())
+            stems.push_back(sums["outputfield"]);
+    return stems;
+}
