@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boxbuild.h"
+#include "planning.h"
 #include "resultset.h"
 #include "standinmodel.h"
 
@@ -53,20 +54,6 @@ Settings readSettings(int argc, char** argv)
         settings.outputdb = argv[6];
     }
     return settings;
-}
-
-// The stems of the extra result columns, one pair per row of sums.
-std::vector<std::string> loadSumsStems(Connection& conn)
-{
-    ResultSet rows(&conn);
-    rows.query << "select outputfield from sums";
-    rows.store();
-    std::vector<std::string> stems;
-    if (rows.size() == 0)
-        return stems;
-    while (rows.next())
-        stems.push_back(std::string(rows["outputfield"]));
-    return stems;
 }
 
 Combinations loadCombinations(Connection& conn, const std::string& tblname)
@@ -149,7 +136,7 @@ int main(int argc, char** argv)
     Run run;
     std::vector<Rack> racks;
     getParams(planning, run, settings.run, racks);
-    std::vector<std::string> sumsStems = loadSumsStems(planning);
+    std::vector<std::string> sumsStems = getSumsStems(planning);
     Combinations combinations = loadCombinations(output, run.tblname);
     writeVerdicts(output, run, racks, combinations, sumsStems);
     return 0;
