@@ -10,10 +10,9 @@
 TEST(Variant, NullReadsAsEmptyTextAndZero)
 {
     Variant null;
-    EXPECT_TRUE(null.isNull());
     EXPECT_EQ(static_cast<std::string>(null), "");
     EXPECT_EQ(static_cast<double>(null), 0.0);
-    EXPECT_TRUE(Variant(nullptr).isNull());
+    EXPECT_EQ(static_cast<std::string>(Variant(nullptr)), "");
     std::ostringstream out;
     out << null;
     EXPECT_EQ(out.str(), "");
@@ -43,7 +42,8 @@ TEST(Variant, CopiesAndAssignmentsOwnTheirText)
     EXPECT_EQ(static_cast<std::string>(assigned), "rack");
     EXPECT_EQ(static_cast<std::string>(returned), "rack");
     assigned = Variant();
-    EXPECT_TRUE(assigned.isNull());
+    EXPECT_EQ(static_cast<std::string>(assigned), "");
+    EXPECT_EQ(static_cast<double>(assigned), 0.0);
 }
 
 TEST(Numbers, AbsAndTruncation)

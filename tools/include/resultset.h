@@ -34,7 +34,6 @@ public:
     Variant operator=(const Variant& other);  // copies the text; returns a copy
     operator std::string() const;       // the text; "" for NULL
     operator double() const;            // atof of the text; 0 for NULL
-    bool isNull() const;                // true for SQL NULL
 
 private:
     char* data;  // NUL-terminated copy of the field text; null for SQL NULL

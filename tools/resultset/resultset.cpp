@@ -105,11 +105,6 @@ Variant::operator double() const
     return data ? std::atof(data) : 0.0;
 }
 
-bool Variant::isNull() const
-{
-    return data == nullptr;
-}
-
 std::ostream& operator<<(std::ostream& stream, Variant v)
 {
     return stream << static_cast<std::string>(v);
