@@ -85,32 +85,45 @@ std::string sourceDir()
     return SUITE_SOURCE_DIR;
 }
 
-Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& input)
+StartedProgram startProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& input)
 {
     std::string path = program.find('/') == std::string::npos ? binDir() + "/" + program : program;
     int inFd = tempFile();
     if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
         std::abort();
     lseek(inFd, 0, SEEK_SET);
-    int outFd = tempFile(), errFd = tempFile();
+    StartedProgram started;
+    started.outFd = tempFile();
+    started.errFd = tempFile();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
+    started.pid = fork();
+    if (started.pid == 0) {
         dup2(inFd, 0);
-        dup2(outFd, 1);
-        dup2(errFd, 2);
+        dup2(started.outFd, 1);
+        dup2(started.errFd, 2);
         execv(path.c_str(), argv.data());
         perror(path.c_str());
         _exit(127);
     }
     close(inFd);
-    return collect(pid, outFd, errFd);
+    return started;
+}
+
+Outcome finishProgram(const StartedProgram& started)
+{
+    return collect(started.pid, started.outFd, started.errFd);
+}
+
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& input)
+{
+    return finishProgram(startProgram(program, args, input));
 }
 
 std::string testPassword()
