@@ -23,6 +23,20 @@ Outcome runInChild(const std::function<void()>& body);
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input = "");
 
+// A program started by startProgram and not yet waited for.
+struct StartedProgram {
+    int pid = -1;
+    int outFd = -1, errFd = -1;
+};
+
+// Starts a program as runProgram does, without waiting for it; the child
+// takes the environment as it is at the call.
+StartedProgram startProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& input = "");
+
+// Waits for a started program and collects what it left behind.
+Outcome finishProgram(const StartedProgram& started);
+
 // The build's folder of programs.
 std::string binDir();
 
