@@ -265,6 +265,9 @@ TEST_F(HalvaneRun, LimitChecksInOrderKeepTheEarlierTable)
     // 2 always-selected and 10 selectable racks.
     station(2, 10, 0, 0, 1);
     earlierResults();
+    // The checks speak before the extra columns are read: an unreadable
+    // `sums` table does not hide them.
+    plan("DROP TABLE sums");
     const std::string greater = "Minimum number of racks is greater than maximum.\n";
     const std::string low = "Minimum number of racks is set too low for number of always-selected.\n";
     struct Case {

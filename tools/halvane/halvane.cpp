@@ -286,13 +286,17 @@ int run(int argc, char** argv)
         std::cout << "Problem in the SAMS table, which is needed for this run.\n";
         return 1;
     }
-    std::vector<std::string> stems = getSumsStems(conn);
 
     // Every refusal is made before the results table is dropped, so that a
-    // refused run keeps the earlier table and its evaluated rows.
+    // refused run keeps the earlier table and its evaluated rows. The limit
+    // checks come first; the extra columns are read only for the later ones.
     std::string problem = limitProblem(params.min, params.max, a.size(), selectable.size());
-    if (problem.empty())
-        problem = inputProblem(params, Combo::rackNumbers(), {r, s, a, o, k}, constraints, stems);
+    if (!problem.empty()) {
+        std::cout << problem;
+        return 1;
+    }
+    std::vector<std::string> stems = getSumsStems(conn);
+    problem = inputProblem(params, Combo::rackNumbers(), {r, s, a, o, k}, constraints, stems);
     if (!problem.empty()) {
         std::cout << problem;
         return 1;
