@@ -309,6 +309,10 @@ TEST_F(HalvaneRun, UnsoundInputIsRefusedBeforeTheDrop)
         {"INSERT INTO sums (outputfield) VALUES ('water'), ('WATER')",
          "Extra result column \"WATER_ttl\" clashes with another column of the results table.\n",
          "DELETE FROM sums"},
+        // Letter case beyond ASCII counts the same way.
+        {"INSERT INTO sums (outputfield) VALUES ('wärme'), ('WÄRME')",
+         "Extra result column \"WÄRME_ttl\" clashes with another column of the results table.\n",
+         "DELETE FROM sums"},
         {"INSERT INTO sums (outputfield) VALUES ('runtime')",
          "Extra result column \"runtime_ttl\" clashes with another column of the results table.\n",
          "DELETE FROM sums"},

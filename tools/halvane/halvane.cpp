@@ -4,10 +4,11 @@
 #include "halvane.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+#include <locale>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "planning.h"
 #include "table.h"
@@ -88,12 +89,35 @@ const std::size_t maxColumnNameLength = 64;
 // The selection string's column holds this many characters.
 const std::size_t maxRacks = 255;
 
-// The server compares column names without letter case.
-std::string caseFolded(const std::string& name)
+// The server compares column names without letter case, in every script:
+// the UTF-8 text decoded and each character lowered.
+std::wstring caseFolded(const std::string& name)
 {
-    std::string folded = name;
-    for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::locale unicode = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    const std::ctype<wchar_t>& ctype = std::use_facet<std::ctype<wchar_t>>(unicode);
+    std::wstring folded;
+    for (std::size_t i = 0; i < name.size();) {
+        unsigned char lead = static_cast<unsigned char>(name[i]);
+        std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        wchar_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            unsigned char next = i + k < name.size() ? static_cast<unsigned char>(name[i + k]) : 0;
+            if ((next & 0xC0) != 0x80) {  // not UTF-8: the byte stands for itself
+                length = 1;
+                c = lead;
+                break;
+            }
+            c = (c << 6) | (next & 0x3F);
+        }
+        folded += ctype.tolower(c);
+        i += length;
+    }
     return folded;
 }
 
@@ -106,7 +130,7 @@ std::size_t characters(const std::string& text)
 
 std::string extraColumnProblem(const std::vector<std::string>& stems)
 {
-    std::set<std::string> taken;
+    std::set<std::wstring> taken;
     for (const Column& column : fixedColumns())
         taken.insert(caseFolded(column.name));
     for (const std::string& stem : stems) {
