@@ -132,6 +132,60 @@ TEST_F(TressikTest, ExtraLinesFromSumsInTheirOrder)
     EXPECT_NE(shown.find("1  2  3  4"), std::string::npos) << shown;
 }
 
+// Line i sums flagColumns[i] to i + 1 of 20, so its one point is 95 - 5i:
+// each drawn line, label and table row shows which column it read.
+TEST_F(TressikTest, EveryFixedLineReadsItsColumnWithItsGlyphColourAndName)
+{
+    struct Fixed {
+        const char* name;
+        const char* glyph;
+        const char* color;
+    };
+    const Fixed fixed[] = {
+        {"All Resources", "square", "0.627 0.627 0.976"},
+        {"Crew Training", "diamond", "0.973 0.592 0.361"},
+        {"Crew Time", "circle", "0.773 1 0.886"},
+        {"Upmass", "triangle", "0.239 0.843 1"},
+        {"Keep-alive Power", "diamond", "0 0.106 0.357"},
+        {"Stowage", "cross", "0.718 0.035 0.035"},
+        {"Middecks", "square", "1 0.616 0.165"},
+        {"Energy", "circle", "0 0.424 0"},
+        {"Crew-Tended Energy", "asterisk", "0.957 0.678 0.733"},
+        {"Acoustics", "plus", "0.216 0.651 0.604"},
+        {"Crew-Tended Acoustics", "underscore", "0 0 1"},
+        {"MTL", "smallsquare", "1 0 1"},
+        {"Crew-Tended MTL", "smallasterisk", "0.419 0.031 0.5"},
+        {"LTL", "triangle", "0.094 0.804 0.094"},
+        {"Crew-Tended LTL", "smallcircle", "0.424 0 0"},
+    };
+    std::string setup = createResults("fixed", {}, {20});
+    for (int i = 0; i < 15; ++i)
+        setup += std::string("UPDATE fixed SET ") + flagColumns[i] + " = 1 WHERE idx <= " +
+                 std::to_string(i + 1) + ";";
+    sql("vesk_output", setup);
+
+    std::string path = dir + "/fixed.ps";
+    Outcome outcome = runProgram("tressik", {path, "127.0.0.1", "root", testPassword(), "fixed",
+                                             "vesk_data", "vesk_output"});
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    std::string doc = readFile(path);
+    std::vector<std::string> drawn = linesEndingWith(doc, "] drawLine");
+    std::vector<std::string> labels = linesEndingWith(doc, "drawLabel");
+    ASSERT_EQ(drawn.size(), 16u);
+    ASSERT_EQ(labels.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        std::string point = std::to_string(95 - 5 * i);
+        EXPECT_EQ(drawn[i + 1], std::string(fixed[i].color) + " setrgbcolor (" + fixed[i].glyph +
+                                    ") 0 [ " + point + "  ] drawLine");
+        EXPECT_EQ(labels[i], "0 " + point + " (" + fixed[i].name + ") drawLabel");
+        EXPECT_NE(doc.find("7 inch " + std::to_string(i + 1) + " FONTSIZE mul sub NUMBERCELL\n[ (" +
+                           point + ") ]\ntableRow\n"),
+                  std::string::npos)
+            << i;
+    }
+    expectCleanRendering(path, 2);
+}
+
 TEST_F(TressikTest, FirstGroupCountIsEveryGroupsDenominator)
 {
     sql("vesk_output",
