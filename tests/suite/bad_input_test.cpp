@@ -4,6 +4,7 @@
 // under a target name) or must succeed with complete documents.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -775,5 +776,205 @@ TEST_P(BadInput, Holds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInput, testing::ValuesIn(allRows()), nameOf);
+
+// A server of the test's own beside the harness's, on a copy of the same
+// prepared data directory, that a case can stop while a program waits on it.
+class SecondServer {
+public:
+    SecondServer() : dir(makeTempDir()), socket(dir + "/mysqld.sock") {}
+    ~SecondServer()
+    {
+        stop();
+        removeTree(dir);
+    }
+
+    // Starts the server; the first start copies the template and the main
+    // server's two databases.
+    void start()
+    {
+        bool fresh = !fileExists(dir + "/data");
+        if (fresh) {
+            ASSERT_EQ(runProgram("/bin/cp", {"-a", SUITE_DB_TEMPLATE_DIR, dir + "/data"}).status, 0);
+        }
+        for (int attempt = 0; attempt < 20 && pid < 0; ++attempt)
+            launch(20000 + static_cast<int>(random() % 30000));
+        ASSERT_GT(pid, 0) << readFile(dir + "/error.log");
+        if (fresh) {
+            run("mysql", "ALTER USER root@'127.0.0.1' IDENTIFIED BY " + lit(testPassword()) + ";");
+            Outcome dump = runProgram("/usr/bin/mariadb-dump",
+                                      {"--no-defaults", "--socket=" + std::string(
+                                                            std::getenv("SUITE_DB_SOCKET")),
+                                       "-uroot", "--databases", "vesk_data", "vesk_output"});
+            ASSERT_EQ(dump.status, 0) << dump.err;
+            run("mysql", dump.out);
+        }
+    }
+
+    // Stops the server as an administrator would, ending every connection.
+    void stop()
+    {
+        if (pid < 0)
+            return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+
+    std::string run(const std::string& db, const std::string& statements)
+    {
+        Outcome outcome = runProgram("/usr/bin/mariadb",
+                                     {"--no-defaults", "--socket=" + socket, "-uroot", "--batch",
+                                      "--skip-column-names", "--raw", db},
+                                     statements);
+        EXPECT_EQ(outcome.status, 0) << outcome.err << "\nin:\n" << statements.substr(0, 200);
+        return outcome.out;
+    }
+
+    // Waits until a thread of the server is in the given state.
+    bool reaches(const std::string& state)
+    {
+        for (int i = 0; i < 600; ++i) {
+            if (run("information_schema",
+                    "SELECT COUNT(*) FROM processlist WHERE state = " + lit(state)) != "0\n")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    int port = 0;
+
+private:
+    void launch(int candidate)
+    {
+        std::vector<std::string> args = {
+            "/usr/sbin/mariadbd", "--no-defaults", "--datadir=" + dir + "/data",
+            "--socket=" + socket, "--port=" + std::to_string(candidate),
+            "--bind-address=127.0.0.1", "--skip-name-resolve", "--skip-log-bin",
+            "--innodb-buffer-pool-size=16M", "--pid-file=" + dir + "/mysqld.pid",
+            "--log-error=" + dir + "/error.log"};
+        if (getuid() == 0)
+            args.push_back("--user=root");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(&arg[0]);
+        argv.push_back(nullptr);
+        fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            int log = open((dir + "/server.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(log, 1);
+            dup2(log, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        for (int i = 0; i < 600; ++i) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child)
+                return;  // it stopped: most likely the port was taken
+            Outcome ping = runProgram("/usr/bin/mariadb-admin",
+                                      {"--no-defaults", "--socket=" + socket, "-uroot", "ping"});
+            if (ping.status == 0) {
+                pid = child;
+                port = candidate;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+
+    std::string dir, socket;
+    pid_t pid = -1;
+};
+
+// A program that waits on a table another session holds locked, while the
+// server stops.
+struct StoppedServerCase {
+    std::string name;
+    std::string program;
+    std::vector<std::string> args;
+    std::string lockedDatabase, lockedTable;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoppedServerCase& c)
+{
+    return out << c.name;
+}
+
+class ServerStops : public testing::TestWithParam<StoppedServerCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        resetDatabases();
+        sql("vesk_data", station);
+        runPipeline();
+    }
+    void SetUp() override { dir = makeTempDir(); }
+    void TearDown() override { removeTree(dir); }
+    std::string dir;
+};
+
+TEST_P(ServerStops, WhileAProgramWaits)
+{
+    const StoppedServerCase& c = GetParam();
+    SecondServer server;
+    server.start();
+    if (HasFatalFailure())
+        return;
+    SqlRunner onSecond = [&](const std::string& db, const std::string& statements) {
+        return server.run(db, statements);
+    };
+    std::string state = databaseState(onSecond);
+    std::vector<std::string> targets = targetsOf(c.args, dir);
+    for (const std::string& target : targets)
+        writeFile(target, "earlier\n");
+    std::string files = filesIn(dir);
+
+    StartedProgram lock = startProgram("/usr/bin/mariadb",
+                        {"--no-defaults", "-h127.0.0.1", "-P" + std::to_string(server.port),
+                         "-uroot", "-p" + testPassword(), c.lockedDatabase},
+                        "LOCK TABLES " + ident(c.lockedTable) + " WRITE; SELECT SLEEP(600);\n");
+    ASSERT_TRUE(server.reaches("User sleep"));
+
+    std::string harnessPort = std::getenv("MYSQL_TCP_PORT");
+    setenv("MYSQL_TCP_PORT", std::to_string(server.port).c_str(), 1);
+    StartedProgram program = startProgram(c.program, expandAll(c.args, dir));
+    setenv("MYSQL_TCP_PORT", harnessPort.c_str(), 1);
+
+    bool waits = server.reaches("Waiting for table metadata lock");
+    server.stop();
+    Outcome outcome = finishProgram(program);
+    finishProgram(lock);
+    ASSERT_TRUE(waits) << outcome.out << outcome.err;
+
+    std::string said = outcome.out + outcome.err;
+    EXPECT_EQ(outcome.signal, 0) << said;
+    EXPECT_EQ(outcome.status, 1) << said;
+    EXPECT_EQ(said.rfind("Failure to execute: \n\t", 0), 0u) << said;
+    EXPECT_EQ(filesIn(dir), files);
+    for (const std::string& target : targets)
+        EXPECT_EQ(readFile(target), "earlier\n") << target;
+
+    server.start();
+    EXPECT_EQ(databaseState(onSecond), state) << "the databases changed";
+}
+
+std::vector<StoppedServerCase> stoppedServerCases()
+{
+    return {
+        {"halvane", "halvane", halvaneArgs("1"), "vesk_data", "runs"},
+        {"kelvory", "kelvory", kelvoryArgs("1"), "vesk_output", "fleen1"},
+        {"tressik", "tressik", tressikArgs("fleen1"), "vesk_output", "fleen1"},
+        {"pordin", "pordin", pordinArgs("10", "20", "fleen1"), "vesk_output", "fleen1"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ServerStops, testing::ValuesIn(stoppedServerCases()),
+                         [](const testing::TestParamInfo<StoppedServerCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
