@@ -2,6 +2,7 @@
 // on racks numbered 3, 7 and 12 (and a few more where a case needs them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "combo.h"
@@ -133,6 +134,23 @@ TEST_F(ComboTest, TruerandStaysWithinItsLimit)
     }
     for (int count : seen)
         EXPECT_GT(count, 50);
+
+    // Draws above the last whole multiple of the limit are drawn again: with
+    // this limit about half of them are.
+    const long limit = 1073741825, threshold = 2147483647 - 2147483647 % limit;
+    unsigned seed = 0;
+    std::vector<long> draws;
+    while (draws.empty() || draws[0] <= threshold) {  // a seed whose first draw is redrawn
+        srandom(++seed);
+        draws.clear();
+        for (int i = 0; i < 40; ++i)
+            draws.push_back(random());
+    }
+    auto kept = std::find_if(draws.begin(), draws.end(), [&](long r) { return r <= threshold; });
+    ASSERT_NE(kept, draws.end());
+    srandom(seed);
+    EXPECT_EQ(truerand(limit), *kept % limit);
+    EXPECT_EQ(random(), *(kept + 1));
 }
 
 TEST_F(ComboTest, SamsNeedLeavesTheCallersCombinationAlone)
