@@ -327,16 +327,20 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(outcome.out, "Cannot write the file \"" + missing + "\".\n");
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{});
 
+    // A combinations file that cannot be written leaves the report as it
+    // was; an empty name names no file (run in folder, where a temporary
+    // for it would land).
     writeFile(report, "old report\n");
-    std::string missingCombos = folder + "/missing/combos.tsv";
-    args = settings();
-    args[1] = missingCombos;
-    args.insert(args.begin(), "7");
-    outcome = runProgram("kelvory", args);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "Cannot write the file \"" + missingCombos + "\".\n");
-    EXPECT_EQ(readFile(report), "old report\n");
-    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"report.ps"});
+    for (const std::string& badCombos : {folder + "/missing/combos.tsv", std::string()}) {
+        args = settings();
+        args[1] = badCombos;
+        args.insert(args.begin(), "7");
+        outcome = runInFolder(args);
+        EXPECT_EQ(outcome.status, 1) << '"' << badCombos << '"';
+        EXPECT_EQ(outcome.out, "Cannot write the file \"" + badCombos + "\".\n");
+        EXPECT_EQ(readFile(report), "old report\n") << '"' << badCombos << '"';
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"report.ps"});
+    }
 
     // A full device takes the text but cannot keep it.
     if (fileExists("/dev/full")) {

@@ -76,7 +76,9 @@ OutputFile::OutputFile(const std::string& target) : targetName(target)
     finalPath = followLinks(target);
     struct stat info;
     bool exists = stat(finalPath.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) {
+    // An empty name names no file: opening it fails at once, before a
+    // temporary could be written that nothing can be renamed to.
+    if (finalPath.empty() || (exists && !S_ISREG(info.st_mode))) {
         out.open(target, std::ios::out | std::ios::trunc | std::ios::binary);
         return;
     }
