@@ -108,31 +108,33 @@ TEST_F(PordinTest, FailuresLeaveTheEarlierFileUntouched)
 {
     std::string path = dir + "/runtime.ps";
     writeFile(path, "earlier");
+    // out and err: what each stream holds, or with whole false how it
+    // begins (the server's own text follows); empty: nothing reaches it.
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        std::string out;
+        bool whole;
+        std::string out, err;
     };
     std::vector<std::string> wrongPassword = args("10", "100", "fleen");
     wrongPassword[5] = "wrong";
     std::vector<Case> cases = {
-        {"tick size 0", args("0", "100", "fleen"),
-         "The tick size must be a positive number of hours: 0\n"},
-        {"negative tick size", {path, "-4", "100"},
-         "The tick size must be a positive number of hours: -4\n"},
-        {"tick size not a number", args("hours", "100", "nosuch"),
-         "The tick size must be a positive number of hours: hours\n"},
-        {"missing table", args("10", "100", "nosuch"), ""},
-        {"no connection", wrongPassword, ""},
+        {"tick size 0", args("0", "100", "fleen"), true,
+         "The tick size must be a positive number of hours: 0\n", ""},
+        {"negative tick size", {path, "-4", "100"}, true,
+         "The tick size must be a positive number of hours: -4\n", ""},
+        {"tick size not a number", args("hours", "100", "nosuch"), true,
+         "The tick size must be a positive number of hours: hours\n", ""},
+        {"missing table", args("10", "100", "nosuch"), false, "Failure to execute: \n\t", ""},
+        {"no connection", wrongPassword, false, "", "Failed to connect to database: Error: "},
     };
     for (const Case& c : cases) {
         Outcome outcome = runProgram("pordin", c.args);
         EXPECT_EQ(outcome.status, 1) << c.what;
-        if (c.out.empty()) {
-            EXPECT_FALSE(outcome.out.empty() && outcome.err.empty()) << c.what;
-        } else {
-            EXPECT_EQ(outcome.out, c.out) << c.what;
-        }
+        EXPECT_EQ(c.whole ? outcome.out : outcome.out.substr(0, c.out.size()), c.out) << c.what;
+        EXPECT_EQ(c.whole ? outcome.err : outcome.err.substr(0, c.err.size()), c.err) << c.what;
+        EXPECT_EQ(outcome.out.empty(), c.out.empty()) << c.what;
+        EXPECT_EQ(outcome.err.empty(), c.err.empty()) << c.what;
         EXPECT_EQ(readFile(path), "earlier") << c.what;
         EXPECT_EQ(filesIn(dir), "runtime.ps\n") << c.what;
     }

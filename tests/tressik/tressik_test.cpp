@@ -235,41 +235,45 @@ TEST_F(TressikTest, FailuresLeaveTheEarlierFileUntouched)
 {
     std::string path = dir + "/graph.ps";
     writeFile(path, "earlier");
+    // out and err: what each stream holds, or with whole false how it
+    // begins (the server's own text follows); empty: nothing reaches it.
     struct Case {
         const char* what;
         std::vector<std::string> args;
         std::string sums;
+        bool whole;
         std::string out, err;
     };
     std::vector<Case> cases = {
         {"unknown symbol",
          {path},
          "INSERT INTO sums VALUES ('radiation', 1, 'Radiation', 0, 0, 0, 'showpage');",
+         true,
          "Unknown symbol \"showpage\" for the sums row with outputfield \"radiation\"\n",
          ""},
         {"missing column",
          {path},
          "INSERT INTO sums VALUES ('absent', 1, 'Absent', 0, 0, 0, 'plus');",
-         "", ""},
+         false, "Failure to execute: \n\t", ""},
         {"missing table",
          {path, "127.0.0.1", "root", testPassword(), "nosuch", "vesk_data", "vesk_output"},
-         "", "", ""},
+         "", false, "Failure to execute: \n\t", ""},
         {"empty table",
          {path, "127.0.0.1", "root", testPassword(), "empty", "vesk_data", "vesk_output"},
-         "", "", ""},
+         "", false, "No rows in query \"select ", ""},
         {"no connection",
          {path, "127.0.0.1", "root", "wrong", "fleen", "vesk_data", "vesk_output"},
-         "", "", ""},
+         "", false, "", "Failed to connect to database: Error: "},
     };
     sql("vesk_output", createResults("empty", {}, {}));
     for (const Case& c : cases) {
         sql("vesk_data", "DELETE FROM sums;" + c.sums);
         Outcome outcome = runProgram("tressik", c.args);
         EXPECT_EQ(outcome.status, 1) << c.what;
-        EXPECT_FALSE(outcome.out.empty() && outcome.err.empty()) << c.what;
-        if (!c.out.empty()) {
-            EXPECT_EQ(outcome.out, c.out) << c.what;
-        }
+        EXPECT_EQ(c.whole ? outcome.out : outcome.out.substr(0, c.out.size()), c.out) << c.what;
+        EXPECT_EQ(c.whole ? outcome.err : outcome.err.substr(0, c.err.size()), c.err) << c.what;
+        EXPECT_EQ(outcome.out.empty(), c.out.empty()) << c.what;
+        EXPECT_EQ(outcome.err.empty(), c.err.empty()) << c.what;
         EXPECT_EQ(readFile(path), "earlier") << c.what;
         EXPECT_EQ(filesIn(dir), "graph.ps\n") << c.what;
     }
