@@ -264,6 +264,10 @@ TEST_F(TressikTest, FailuresLeaveTheEarlierFileUntouched)
         {"no connection",
          {path, "127.0.0.1", "root", "wrong", "fleen", "vesk_data", "vesk_output"},
          "", false, "", "Failed to connect to database: Error: "},
+        {"output database first",
+         {path, "127.0.0.1", "root", testPassword(), "fleen", "absent_data", "absent_output"},
+         "", true, "",
+         "Failed to connect to database: Error: Unknown database 'absent_output'\n"},
     };
     sql("vesk_output", createResults("empty", {}, {}));
     for (const Case& c : cases) {
