@@ -1,7 +1,8 @@
 -- A large planning run for the benchmarks: 255 racks over four partners,
 -- 30 locations in the 12 modules, 20 selection sizes of 2,500 combinations.
 -- Load after schema/planning.sql. Figures vary with the rack number so that
--- some combinations stay within the allowances and others do not.
+-- some combinations stay within the allowances and others do not: with the
+-- stand-in evaluator about half of those of 19 or 20 racks succeed.
 
 INSERT INTO modules (idx, acronym, MTL_min, MTL_max, MTL_RFCA_min, MTL_RFCA_max,
                      LTL_min, LTL_max, LTL_RFCA_min, LTL_RFCA_max, MTL_total, acoustics)
@@ -35,8 +36,8 @@ FROM seq_0_to_254;
 INSERT INTO runs (idx, name, min, max, numcombos, tblname, newsams, inclength, upmass, bulk,
                   MLE, crewtime, crewtrng, stowage, power, keepalive, hskpg, middeckmass,
                   rack_overhead)
-VALUES (1, 'Large run', 10, 29, 2500, 'bench_large', 1, 180, 5500, 400,
-        60, 6, 300, 2, 14, 3, 0.5, 35, 0.6);
+VALUES (1, 'Large run', 10, 29, 2500, 'bench_large', 1, 180, 6300, 400,
+        60, 7, 350, 2, 14, 3, 0.5, 35, 0.6);
 
 INSERT INTO selection (run, rack, status)
 SELECT 1, seq, CASE WHEN seq IN (0, 1, 2) THEN 2 WHEN seq % 50 = 7 THEN 3

@@ -199,7 +199,8 @@ std::vector<std::string> getSelects(Connection& conn, const std::string& tblname
     return selects;
 }
 
-std::vector<Totals> calcTotals(std::vector<Rack> racks, std::vector<std::string> data)
+std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
+                               const std::vector<std::string>& data)
 {
     std::vector<Totals> sums;
     sums.reserve(data.size());
@@ -218,7 +219,8 @@ std::vector<Totals> calcTotals(std::vector<Rack> racks, std::vector<std::string>
     return sums;
 }
 
-std::vector<Average> calcAverages(std::vector<Totals> totals, Run run, Average& allusage)
+std::vector<Average> calcAverages(const std::vector<Totals>& totals, const Run& run,
+                                  Average& allusage)
 {
     double n = static_cast<double>(totals.size());
     Totals allcombos;

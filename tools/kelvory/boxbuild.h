@@ -37,11 +37,13 @@ std::vector<std::string> getSelects(Connection& conn, const std::string& tblname
 
 // One Totals per selection string; a string whose length is not the number
 // of racks ends the process with a message and status 1.
-std::vector<Totals> calcTotals(std::vector<Rack> racks, std::vector<std::string> data);
+std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
+                               const std::vector<std::string>& data);
 
 // Fills allusage with the mean percentages of run's allowances and returns
 // each partner's share of every resource, in percent.
-std::vector<Average> calcAverages(std::vector<Totals> totals, Run run, Average& allusage);
+std::vector<Average> calcAverages(const std::vector<Totals>& totals, const Run& run,
+                                  Average& allusage);
 
 // The Total column and one column per partner of the resources table.
 void writePartnerTable(std::ostream& out);
