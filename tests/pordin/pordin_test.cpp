@@ -79,12 +79,20 @@ TEST_F(PordinTest, NoSuccessfulCombinationGivesTheOrigin)
     }
 }
 
-TEST_F(PordinTest, OrderZeroOrNotANumberGivesZeroSuccess)
+// Success is 100 times the count over order, to six significant digits
+// whatever order is; with order 0 or not a number it is 0.
+TEST_F(PordinTest, SuccessIsThePercentageOfOrder)
 {
-    for (const char* order : {"0", "many"}) {
-        Outcome outcome = runProgram("pordin", args("10", order, "fleen"));
+    struct Case {
+        const char* order;
+        const char* datay;  // sizes 6, 4 and 3: 2, 2 and 250 successes
+    };
+    for (const Case& c : {Case{"0", "0\n0\n0\n"}, Case{"many", "0\n0\n0\n"},
+                          Case{"81", "2.46914\n2.46914\n308.642\n"},
+                          Case{"3000000", "6.66667e-05\n6.66667e-05\n0.00833333\n"}}) {
+        Outcome outcome = runProgram("pordin", args("10", c.order, "fleen"));
         ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-        EXPECT_EQ(dataLines(readFile(dir + "/runtime.ps"), "DATAY"), "0\n0\n0\n") << order;
+        EXPECT_EQ(dataLines(readFile(dir + "/runtime.ps"), "DATAY"), c.datay) << c.order;
         expectCleanRendering(dir + "/runtime.ps", 2);
     }
 }

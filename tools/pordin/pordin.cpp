@@ -51,7 +51,9 @@ int main(int argc, char** argv)
 
     Connection conn = ResultSet::makeConn(host, user, pass, db);
     ResultSet res(&conn);
-    res.query << "select count(idx)/(" << order << "/100) as success,"
+    // A real divisor: the server would round a division of exact numbers
+    // to four decimals (1 of 81 would give 1.2346, 1 of 3,000,000 give 0).
+    res.query << "select count(idx)/(" << order << "/100e0) as success,"
               << " sum(runtime_ttl)/count(idx) as avg_runtime"
               << " from " << ResultSet::quotedIdentifier(tbl)
               << " where any_exceeded_inc=0 group by selectednum order by avg_runtime";
