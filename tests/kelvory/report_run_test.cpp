@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "ps.h"
@@ -360,6 +361,32 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(outcome.out, "Cannot write the file \"/dev/full\".\n");
         EXPECT_EQ(readFile(report), "old report\n");
         EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"report.ps"});
+    }
+
+    // A combinations file that takes a temporary beside it but cannot be
+    // replaced (immutable, where the system lets a test mark it so) takes
+    // the new report back with it: the earlier report, or none, as before.
+    writeFile(combos, "old combos\n");
+    if (system(("chattr +i '" + combos + "' 2>/dev/null").c_str()) == 0) {
+        for (bool hadReport : {true, false}) {
+            if (hadReport)
+                writeFile(report, "old report\n");
+            else
+                unlink(report.c_str());
+            outcome = runKelvory();
+            EXPECT_EQ(outcome.status, 1) << hadReport;
+            EXPECT_EQ(outcome.out, "Cannot write the file \"" + combos + "\".\n");
+            EXPECT_EQ(fileExists(report), hadReport);
+            if (hadReport) {
+                EXPECT_EQ(readFile(report), "old report\n");
+            }
+            std::vector<std::string> left = {"combos.tsv"};
+            if (hadReport)
+                left.push_back("report.ps");
+            EXPECT_EQ(folderEntries(folder), left);
+        }
+        EXPECT_EQ(system(("chattr -i '" + combos + "'").c_str()), 0);
+        EXPECT_EQ(readFile(combos), "old combos\n");
     }
 }
 

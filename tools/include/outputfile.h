@@ -28,6 +28,8 @@ public:
     const std::string& target() const;  // the name the file was asked for
 
 private:
+    friend void commitBothOrFail(OutputFile& first, OutputFile& second);
+
     std::string targetName;
     std::string finalPath;  // where the temporary is renamed to
     std::string tempPath;   // empty when writing the target directly
@@ -41,5 +43,9 @@ private:
 [[noreturn]] void failWriting(const OutputFile& file);
 void requireWritten(OutputFile& file);  // flushes; fails unless all reached the file
 void commitOrFail(OutputFile& file);    // fails unless the file was put in place
+// Puts first and then second in place; should second fail, first's target
+// gets back what it held before (nothing, if it did not exist), so that a
+// failure leaves both targets as they were.
+void commitBothOrFail(OutputFile& first, OutputFile& second);
 
 #endif

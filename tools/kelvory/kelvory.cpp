@@ -273,12 +273,11 @@ int main(int argc, char** argv)
     writePartnerTable(report.stream());
     printFooter(report.stream());
 
-    // Both are checked before either is put in place, so that a failure
-    // rarely leaves one new file beside an old one.
+    // Both are checked before either is put in place, and a combinations
+    // file that cannot be put in place takes the new report back with it.
     requireWritten(combos);
     requireWritten(report);
-    commitOrFail(report);
-    commitOrFail(combos);
+    commitBothOrFail(report, combos);
     return 0;
 }
 

@@ -159,3 +159,35 @@ void commitOrFail(OutputFile& file)
     if (!file.commit())
         failWriting(file);
 }
+
+void commitBothOrFail(OutputFile& first, OutputFile& second)
+{
+    // first's earlier file stays reachable under a name of its own until
+    // second is in place too.
+    std::string earlier;
+    bool hadEarlier = false;
+    if (!first.tempPath.empty()) {
+        earlier = first.tempPath + ".old";
+        if (link(first.finalPath.c_str(), earlier.c_str()) == 0) {
+            hadEarlier = true;
+            pendingTemporaries().insert(earlier);
+        } else if (errno != ENOENT) {
+            earlier.clear();  // cannot be kept, so there is no way back
+        }
+    }
+    if (!first.commit())
+        failWriting(first);
+    if (!second.commit()) {
+        if (hadEarlier) {
+            if (rename(earlier.c_str(), first.finalPath.c_str()) == 0)
+                pendingTemporaries().erase(earlier);
+        } else if (!earlier.empty()) {
+            unlink(first.finalPath.c_str());
+        }
+        failWriting(second);
+    }
+    if (hadEarlier) {
+        unlink(earlier.c_str());
+        pendingTemporaries().erase(earlier);
+    }
+}
