@@ -298,6 +298,9 @@ TEST_F(ReportRunTest, AFailedRunLeavesEarlierFilesAsTheyWere)
         {"INSERT INTO racks (idx, acronym, partner, location) VALUES (5, 'RK2', 'ESA', 1);"
          "INSERT INTO selection VALUES (7, 5, 0);",
          "The rack acronym \"RK2\" is used by more than one rack.\n"},
+        // The same acronym as the server compares them.
+        {"UPDATE racks SET acronym = 'rk2' WHERE idx = 3;",
+         "The rack acronym \"RK2\" is used by more than one rack.\n"},
         {"DELETE FROM selection WHERE rack = 3;",
          "Bad arguments to available(): \"RK3\" is not a rack name.\n"},
     };

@@ -1,5 +1,8 @@
 #include "rack.h"
 
+#include <cstdlib>
+#include <iostream>
+
 double Rack::inclength = 180.0;
 double Rack::middeckmass = 35.0;
 double Rack::rack_overhead = 0.6;
@@ -43,6 +46,14 @@ Rack::Rack(Connection& conn, const std::string& namep) : name(namep)
               << row.escapedLiteral(name)
               << " and racks.location=locations.idx and locations.module=modules.idx";
     row.store();
+    // The server matches acronyms by its collation, so two racks whose
+    // acronyms differ only in letter case or trailing blanks would both be
+    // loaded with the first one's figures.
+    if (row.size() > 1) {
+        std::cout << "The rack acronym \"" << name << "\" is used by more than one rack.\n"
+                  << std::flush;
+        std::exit(1);
+    }
     row.next();
 
     modname = static_cast<std::string>(row["modname"]);
