@@ -366,6 +366,12 @@ std::vector<Row> halvaneRows()
               "No rows in query \"select selection.* from selection,racks where run=0 "),
         fails("halvane_negative_run_without_rows", "halvane", halvaneArgs("-3"),
               "No rows in query \"select selection.* from selection,racks where run=-3 "),
+        // Beyond int the number is held at its end of the range, never wrapped
+        // round onto another run's number (4294967297 would be run 1).
+        fails("halvane_run_beyond_int", "halvane", halvaneArgs("4294967297"),
+              "No rows in query \"select selection.* from selection,racks where run=2147483647 "),
+        fails("halvane_negative_run_beyond_int", "halvane", halvaneArgs("-4294967295"),
+              "No rows in query \"select selection.* from selection,racks where run=-2147483648 "),
         succeeds("halvane_negative_run_looked_up", "halvane", halvaneArgs("-1"),
                  negativeRun("fleen_neg"), "",
                  [](const std::string&) {
@@ -460,6 +466,8 @@ std::vector<Row> kelvoryRows()
               "No rows in query \"select * from runs where idx=0\n"),
         fails("kelvory_negative_run_without_row", "kelvory", kelvoryArgs("-3"),
               "No rows in query \"select * from runs where idx=-3\n"),
+        fails("kelvory_run_beyond_int", "kelvory", kelvoryArgs("4294967297"),
+              "No rows in query \"select * from runs where idx=2147483647\n"),
         succeeds("kelvory_negative_run_looked_up", "kelvory", kelvoryArgs("-1"),
                  negativeRun("fleen1")),
         fails("kelvory_run_without_runs_row", "kelvory", kelvoryArgs("9"),
@@ -758,7 +766,7 @@ TEST_P(BadInput, Holds)
         std::string state = mainServerState();
         expectCleanFailure(row, dir, false);
         expectCleanFailure(row, dir, true);
-        EXPECT_EQ(mainServerState(), state) << "the databases changed";
+        EXPECT_TRUE(mainServerState() == state) << "the databases changed";
         return;
     }
 
@@ -959,7 +967,7 @@ TEST_P(ServerStops, WhileAProgramWaits)
         EXPECT_EQ(readFile(target), "earlier\n") << target;
 
     server.start();
-    EXPECT_EQ(databaseState(onSecond), state) << "the databases changed";
+    EXPECT_TRUE(databaseState(onSecond) == state) << "the databases changed";
 }
 
 std::vector<StoppedServerCase> stoppedServerCases()

@@ -286,7 +286,7 @@ int run(int argc, char** argv)
                   << " <idx> [<host> <user> <pass> <db> <outputdb>]\n";
         return 0;
     }
-    int idx = atoi(argv[1]);
+    int idx = leadingInt(argv[1]);
     Settings settings = commandLineSettings(argc, argv);
 
     Connection conn = ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.data);

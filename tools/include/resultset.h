@@ -50,6 +50,11 @@ using ::abs;
 // clamped to its range, so stored text never leads to undefined behaviour.
 int truncateToInt(double d);
 
+// The leading integer of text as atoi reads it (0 when there is none), but
+// held at the end of int's range instead of wrapping round onto another
+// number.
+int leadingInt(const char* text);
+
 // A handle to one open connection record. Copies refer to the same record;
 // the connection stays open until the process ends.
 class Connection {

@@ -225,7 +225,7 @@ int main(int argc, char** argv)
                   << " <run> [<filename> <combos> <host> <user> <pass> <db> <outputdb>]\n";
         return 1;
     }
-    int runidx = atoi(argv[1]);
+    int runidx = leadingInt(argv[1]);
     Settings settings = commandLineSettings(argc, argv);
 
     // Reading phase: every statement is sent and every check made before

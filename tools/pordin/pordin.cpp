@@ -5,27 +5,10 @@
 #include "ps.h"
 #include "resultset.h"
 
-#include <climits>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The leading integer of text, 0 when there is none, like atoi, but held to
-// the range of int instead of overflowing.
-int leadingInt(const char* text)
-{
-    long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

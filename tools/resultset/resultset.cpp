@@ -121,6 +121,16 @@ int truncateToInt(double d)
     return static_cast<int>(d);
 }
 
+int leadingInt(const char* text)
+{
+    long long value = std::strtoll(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
 // ---- Connection ----
 
 Connection::Connection(MYSQL* record) : mysql(record) {}
