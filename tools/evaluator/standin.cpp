@@ -20,8 +20,7 @@ namespace {
 
 struct Settings {
     int run = 0;
-    std::string host = defaultHost, user = defaultUser, pass = defaultPassword;
-    std::string db = defaultDatabase, outputdb = defaultOutputDatabase;
+    ConnectionSettings connection;
 };
 
 // The rows of a results table: row numbers and their selection strings.
@@ -46,13 +45,8 @@ Settings readSettings(int argc, char** argv)
     if (*argv[1] == '\0' || *end != '\0' || run < 0 || run > 2147483647L)
         fail(std::string("Not a run number: \"") + argv[1] + "\"");
     settings.run = static_cast<int>(run);
-    if (argc == 7) {
-        settings.host = argv[2];
-        settings.user = argv[3];
-        settings.pass = argv[4];
-        settings.db = argv[5];
-        settings.outputdb = argv[6];
-    }
+    if (argc == 7)
+        settings.connection = settingsFromWords(argv + 2);
     return settings;
 }
 
@@ -129,10 +123,9 @@ void writeVerdicts(Connection& conn, const Run& run, const std::vector<Rack>& ra
 int main(int argc, char** argv)
 {
     Settings settings = readSettings(argc, argv);
-    Connection planning = ResultSet::makeConn(settings.host, settings.user, settings.pass,
-                                              settings.db);
-    Connection output = ResultSet::makeConn(settings.host, settings.user, settings.pass,
-                                            settings.outputdb);
+    const ConnectionSettings& to = settings.connection;
+    Connection planning = ResultSet::makeConn(to.host, to.user, to.pass, to.db);
+    Connection output = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);
     Run run;
     std::vector<Rack> racks;
     getParams(planning, run, settings.run, racks);

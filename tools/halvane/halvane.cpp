@@ -239,26 +239,10 @@ int needsSAMS(Combo combo, std::vector<int> needssams, int hassams)
 
 namespace {
 
-struct Settings {
-    std::string host = defaultHost;
-    std::string user = defaultUser;
-    std::string pass = defaultPassword;
-    std::string data = defaultDatabase;
-    std::string output = defaultOutputDatabase;
-};
-
 // All five settings from the command line, or all five defaults.
-Settings commandLineSettings(int argc, char** argv)
+ConnectionSettings commandLineSettings(int argc, char** argv)
 {
-    Settings settings;
-    if (argc == 7) {
-        settings.host = argv[2];
-        settings.user = argv[3];
-        settings.pass = argv[4];
-        settings.data = argv[5];
-        settings.output = argv[6];
-    }
-    return settings;
+    return argc == 7 ? settingsFromWords(argv + 2) : ConnectionSettings();
 }
 
 void generate(const RunParams& params, const RackLists& triggers, const RackLists& constraints,
@@ -287,11 +271,11 @@ int run(int argc, char** argv)
         return 0;
     }
     int idx = leadingInt(argv[1]);
-    Settings settings = commandLineSettings(argc, argv);
+    ConnectionSettings settings = commandLineSettings(argc, argv);
 
-    Connection conn = ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.data);
+    Connection conn = ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.db);
     Connection outputconn =
-        ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.output);
+        ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.outputdb);
 
     RackLists triggers, constraints;
     getConstraints(idx, conn, triggers, constraints, triggerByIntegerPart);

@@ -24,6 +24,20 @@ extern const char* const defaultPassword;  // a build setting, not held in sourc
 extern const char* const defaultDatabase;
 extern const char* const defaultOutputDatabase;
 
+// Where a program connects: the settings its command line gives, or the
+// defaults.
+struct ConnectionSettings {
+    std::string host = defaultHost;
+    std::string user = defaultUser;
+    std::string pass = defaultPassword;
+    std::string db = defaultDatabase;              // the planning database
+    std::string outputdb = defaultOutputDatabase;  // the output database
+};
+
+// The settings as they stand in words[0] to words[4] of a command line:
+// host, user, password, planning database, output database.
+ConnectionSettings settingsFromWords(char** words);
+
 // One field value: an owned copy of its text, or null for SQL NULL.
 class Variant {
 public:

@@ -124,11 +124,7 @@ namespace {
 struct Settings {
     std::string filename = "kelvory.ps";
     std::string combos = "combos.txt";
-    std::string host = defaultHost;
-    std::string user = defaultUser;
-    std::string pass = defaultPassword;
-    std::string db = defaultDatabase;
-    std::string outputdb = defaultOutputDatabase;
+    ConnectionSettings connection;
 };
 
 // All seven settings from the command line, or all seven defaults.
@@ -138,11 +134,7 @@ Settings commandLineSettings(int argc, char** argv)
     if (argc - 1 == 8) {
         settings.filename = argv[2];
         settings.combos = argv[3];
-        settings.host = argv[4];
-        settings.user = argv[5];
-        settings.pass = argv[6];
-        settings.db = argv[7];
-        settings.outputdb = argv[8];
+        settings.connection = settingsFromWords(argv + 4);
     } else {
         std::cout << "\nUsing default command-line params.\n";
     }
@@ -230,10 +222,9 @@ int main(int argc, char** argv)
 
     // Reading phase: every statement is sent and every check made before
     // any file is touched.
-    Connection vesk_data =
-        ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.db);
-    Connection vesk_output =
-        ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.outputdb);
+    const ConnectionSettings& to = settings.connection;
+    Connection vesk_data = ResultSet::makeConn(to.host, to.user, to.pass, to.db);
+    Connection vesk_output = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);
 
     ResultSet run = loadRun(vesk_data, runidx);
     std::vector<std::string> names, partners;
@@ -250,7 +241,7 @@ int main(int argc, char** argv)
     std::vector<int> succeeds = figureSucceeds(data, run);
     std::vector<std::string> notavail = neverSelectable(rackdata, constraints, triggers, names);
 
-    boxBuild(runidx, settings.host, settings.user, settings.pass, settings.db, settings.outputdb);
+    boxBuild(runidx, to.host, to.user, to.pass, to.db, to.outputdb);
 
     // Writing phase: both files go to temporaries and are put in place only
     // once the report is complete.

@@ -131,6 +131,17 @@ int leadingInt(const char* text)
     return static_cast<int>(value);
 }
 
+ConnectionSettings settingsFromWords(char** words)
+{
+    ConnectionSettings settings;
+    settings.host = words[0];
+    settings.user = words[1];
+    settings.pass = words[2];
+    settings.db = words[3];
+    settings.outputdb = words[4];
+    return settings;
+}
+
 // ---- Connection ----
 
 Connection::Connection(MYSQL* record) : mysql(record) {}
