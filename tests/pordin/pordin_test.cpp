@@ -138,11 +138,7 @@ TEST_F(PordinTest, FailuresLeaveTheEarlierFileUntouched)
     };
     for (const Case& c : cases) {
         Outcome outcome = runProgram("pordin", c.args);
-        EXPECT_EQ(outcome.status, 1) << c.what;
-        EXPECT_EQ(c.whole ? outcome.out : outcome.out.substr(0, c.out.size()), c.out) << c.what;
-        EXPECT_EQ(c.whole ? outcome.err : outcome.err.substr(0, c.err.size()), c.err) << c.what;
-        EXPECT_EQ(outcome.out.empty(), c.out.empty()) << c.what;
-        EXPECT_EQ(outcome.err.empty(), c.err.empty()) << c.what;
+        expectFailureMessages(outcome, c.whole, c.out, c.err, c.what);
         EXPECT_EQ(readFile(path), "earlier") << c.what;
         EXPECT_EQ(filesIn(dir), "runtime.ps\n") << c.what;
     }

@@ -234,3 +234,13 @@ std::string filesIn(const std::string& dir)
 {
     return runProgram("/bin/ls", {"-A", dir}).out;
 }
+
+void expectFailureMessages(const Outcome& outcome, bool whole, const std::string& out,
+                           const std::string& err, const std::string& what)
+{
+    EXPECT_EQ(outcome.status, 1) << what;
+    EXPECT_EQ(whole ? outcome.out : outcome.out.substr(0, out.size()), out) << what;
+    EXPECT_EQ(whole ? outcome.err : outcome.err.substr(0, err.size()), err) << what;
+    EXPECT_EQ(outcome.out.empty(), out.empty()) << what;
+    EXPECT_EQ(outcome.err.empty(), err.empty()) << what;
+}

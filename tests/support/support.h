@@ -43,6 +43,12 @@ std::string binDir();
 // The source tree's root.
 std::string sourceDir();
 
+// Expects a run that failed with status 1 and wrote out and err to its two
+// streams: exactly, or with whole false, beginning so (an empty expectation
+// always means the stream stayed empty).
+void expectFailureMessages(const Outcome& outcome, bool whole, const std::string& out,
+                           const std::string& err, const std::string& what);
+
 // Runs SQL statements through the server's own client, as root over the
 // test server's socket; a failure fails the calling test with the client's
 // message. Returns what the client printed (tab-separated, no headers).

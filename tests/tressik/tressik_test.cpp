@@ -273,11 +273,7 @@ TEST_F(TressikTest, FailuresLeaveTheEarlierFileUntouched)
     for (const Case& c : cases) {
         sql("vesk_data", "DELETE FROM sums;" + c.sums);
         Outcome outcome = runProgram("tressik", c.args);
-        EXPECT_EQ(outcome.status, 1) << c.what;
-        EXPECT_EQ(c.whole ? outcome.out : outcome.out.substr(0, c.out.size()), c.out) << c.what;
-        EXPECT_EQ(c.whole ? outcome.err : outcome.err.substr(0, c.err.size()), c.err) << c.what;
-        EXPECT_EQ(outcome.out.empty(), c.out.empty()) << c.what;
-        EXPECT_EQ(outcome.err.empty(), c.err.empty()) << c.what;
+        expectFailureMessages(outcome, c.whole, c.out, c.err, c.what);
         EXPECT_EQ(readFile(path), "earlier") << c.what;
         EXPECT_EQ(filesIn(dir), "graph.ps\n") << c.what;
     }
