@@ -2,7 +2,6 @@
 // table, and the report and combinations file it gives, worked out by hand.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,36 +143,13 @@ std::string expectedReport()
     return out.str();
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        result.push_back(line);
-    return result;
-}
-
 void expectSameLines(const std::string& actual, const std::string& expected)
 {
-    std::vector<std::string> a = lines(actual), e = lines(expected);
+    std::vector<std::string> a = linesOf(actual), e = linesOf(expected);
     for (std::size_t n = 0; n < a.size() && n < e.size(); ++n)
         ASSERT_EQ(a[n], e[n]) << "line " << n + 1;
     EXPECT_EQ(a.size(), e.size());
     EXPECT_EQ(actual, expected);
-}
-
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class ReportRunTest : public ::testing::Test {
@@ -239,7 +215,7 @@ TEST_F(ReportRunTest, WritesTheWholeReportAndTheCombinationsFile)
     Rendering rendering = renderPostScript(report);
     EXPECT_EQ(rendering.status, 0) << rendering.messages;
     EXPECT_EQ(rendering.pages, 2) << rendering.messages;
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}));
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}));
 }
 
 TEST_F(ReportRunTest, OtherDatabasesNamedOnTheCommandLineServeEveryStep)
@@ -274,7 +250,7 @@ TEST_F(ReportRunTest, CommandLineTakesAllSettingsOrNone)
         Outcome outcome = runInFolder(args);
         EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         EXPECT_EQ(outcome.out, notice) << args.size() << " words";
-        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"combos.txt", "kelvory.ps"}));
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.txt", "kelvory.ps"}));
         expectSameLines(readFile(folder + "/kelvory.ps"), expectedReport());
         EXPECT_EQ(readFile(folder + "/combos.txt"), expectedCombos);
     }
@@ -315,7 +291,7 @@ TEST_F(ReportRunTest, AFailedRunLeavesEarlierFilesAsTheyWere)
         EXPECT_EQ(outcome.out, c.message);
         EXPECT_EQ(readFile(report), "old report\n") << c.setup;
         EXPECT_EQ(readFile(combos), "old combos\n") << c.setup;
-        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}))
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}))
             << "no temporary left behind: " << c.setup;
     }
 }
@@ -329,7 +305,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
     Outcome outcome = runProgram("kelvory", args);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "Cannot write the file \"" + missing + "\".\n");
-    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{});
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{});
 
     // A combinations file that cannot be written leaves the report as it
     // was; an empty name names no file (run in folder, where a temporary
@@ -343,7 +319,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(outcome.status, 1) << '"' << badCombos << '"';
         EXPECT_EQ(outcome.out, "Cannot write the file \"" + badCombos + "\".\n");
         EXPECT_EQ(readFile(report), "old report\n") << '"' << badCombos << '"';
-        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"report.ps"});
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.ps"});
     }
 
     // A full device takes the text but cannot keep it.
@@ -363,7 +339,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "Cannot write the file \"/dev/full\".\n");
         EXPECT_EQ(readFile(report), "old report\n");
-        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"report.ps"});
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.ps"});
     }
 
     // A combinations file that takes a temporary beside it but cannot be
@@ -386,7 +362,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
             std::vector<std::string> left = {"combos.tsv"};
             if (hadReport)
                 left.push_back("report.ps");
-            EXPECT_EQ(folderEntries(folder), left);
+            EXPECT_EQ(entriesOf(folder), left);
         }
         EXPECT_EQ(system(("chattr -i '" + combos + "'").c_str()), 0);
         EXPECT_EQ(readFile(combos), "old combos\n");

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,21 +16,6 @@ class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = makeTempDir(); }
     void TearDown() override { removeTree(dir); }
-
-    // The names in the folder, so that no temporary is left behind.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        DIR* folder = opendir(dir.c_str());
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(folder);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     static mode_t modeOf(const std::string& path)
     {
@@ -57,7 +41,7 @@ TEST_F(OutputFileTest, ANewFileAppearsOnlyWhenCommitted)
     umask(mask);
     EXPECT_EQ(readFile(target), "%!PS\n");
     EXPECT_EQ(modeOf(target), 0644u);
-    EXPECT_EQ(entries(), std::vector<std::string>{"report.ps"});
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
 }
 
 TEST_F(OutputFileTest, AnUncommittedFileLeavesTheEarlierOneUntouched)
@@ -70,7 +54,7 @@ TEST_F(OutputFileTest, AnUncommittedFileLeavesTheEarlierOneUntouched)
         file.stream() << "partial";
     }
     EXPECT_EQ(readFile(target), "earlier");
-    EXPECT_EQ(entries(), std::vector<std::string>{"report.ps"});
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
     {
         OutputFile file(target);
         file.stream() << "complete";
@@ -114,7 +98,7 @@ TEST_F(OutputFileTest, AFifoIsWrittenDirectly)
     waitpid(writer, &status, 0);
     EXPECT_EQ(received, "through");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"pipe"});
 }
 
 TEST_F(OutputFileTest, FailuresAreReported)
@@ -144,7 +128,7 @@ TEST_F(OutputFileTest, AnEarlyExitRemovesTheTemporary)
     });
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(readFile(target), "earlier");
-    EXPECT_EQ(entries(), std::vector<std::string>{"report.ps"});
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
 }
 
 }  // namespace

@@ -11,14 +11,6 @@
 
 namespace {
 
-template <typename Writer>
-std::string written(Writer write)
-{
-    std::ostringstream out;
-    write(out);
-    return out.str();
-}
-
 TEST(PostScriptText, EscapesBackslashAndParenthesesOnly)
 {
     struct Case { std::string in, out; };

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -230,9 +232,27 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+std::vector<std::string> entriesOf(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(dir.c_str())) {
+        while (dirent* entry = readdir(folder)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string filesIn(const std::string& dir)
 {
-    return runProgram("/bin/ls", {"-A", dir}).out;
+    std::string listing;
+    for (const std::string& name : entriesOf(dir))
+        listing += name + "\n";
+    return listing;
 }
 
 void expectFailureMessages(const Outcome& outcome, bool whole, const std::string& out,

@@ -5,6 +5,7 @@
 #define TEST_SUPPORT_H
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,19 @@ void expectCleanRendering(const std::string& path, int pages);
 // The lines of text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
-// The names in a folder, hidden ones included, sorted, one per line.
+// The names in a folder, hidden ones included, sorted byte by byte.
+std::vector<std::string> entriesOf(const std::string& dir);
+
+// The same names, one per line.
 std::string filesIn(const std::string& dir);
+
+// What a writer of document text puts into a stream, as one string.
+template <typename Writer>
+std::string written(Writer write)
+{
+    std::ostringstream out;
+    write(out);
+    return out.str();
+}
 
 #endif

@@ -8,14 +8,6 @@
 
 namespace {
 
-template <typename Writer>
-std::string written(Writer writer)
-{
-    std::ostringstream out;
-    writer(out);
-    return out.str();
-}
-
 // Index of the first line equal to wanted at or after from; fails when none.
 size_t lineAfter(const std::vector<std::string>& lines, const std::string& wanted, size_t from)
 {
