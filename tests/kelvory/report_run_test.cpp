@@ -342,9 +342,9 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.ps"});
     }
 
-    // A combinations file that takes a temporary beside it but cannot be
-    // replaced (immutable, where the system lets a test mark it so) takes
-    // the new report back with it: the earlier report, or none, as before.
+    // An immutable combinations file (where the system lets a test mark it
+    // so) is refused when it is opened, and the report stays as it was: the
+    // earlier report, or none.
     writeFile(combos, "old combos\n");
     if (system(("chattr +i '" + combos + "' 2>/dev/null").c_str()) == 0) {
         for (bool hadReport : {true, false}) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -129,6 +131,85 @@ TEST_F(OutputFileTest, AnEarlyExitRemovesTheTemporary)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(readFile(target), "earlier");
     EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
+}
+
+// Each of these signals removes the temporary and still ends the process,
+// so its caller sees the signal. (Once connected, the programs ignore
+// SIGPIPE as the client library sets it: a closed pipe is then a failure
+// to write, reported as such.)
+TEST_F(OutputFileTest, ASignalRemovesTheTemporaryAndStillEndsTheProcess)
+{
+    const std::string target = dir + "/report.ps";
+    writeFile(target, "earlier");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        Outcome outcome = runInChild([&] {
+            static OutputFile* file = new OutputFile(target);
+            file->stream() << "partial";
+            file->stream().flush();
+            if (entriesOf(dir).size() != 2)
+                _exit(3);  // no temporary to remove
+            raise(signal);
+            _exit(4);
+        });
+        EXPECT_EQ(outcome.signal, signal) << strsignal(signal) << ", status " << outcome.status;
+        EXPECT_EQ(readFile(target), "earlier");
+        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"}) << strsignal(signal);
+    }
+}
+
+TEST_F(OutputFileTest, TellsWhenTwoTargetsAreOneFile)
+{
+    writeFile(dir + "/a", "a");
+    ASSERT_EQ(link((dir + "/a").c_str(), (dir + "/hard").c_str()), 0);
+    ASSERT_EQ(symlink("a", (dir + "/soft").c_str()), 0);
+    ASSERT_EQ(symlink("sub/../new", (dir + "/dangling").c_str()), 0);
+    mkdir((dir + "/sub").c_str(), 0755);
+    writeFile(dir + "/b", "b");
+    struct Pair {
+        std::string first, second;
+        bool one;
+    } pairs[] = {
+        {"/a", "/a", true},          {"/a", "/./a", true},       {"/a", "/sub/../a", true},
+        {"/a", "/hard", true},       {"/soft", "/a", true},      {"/new", "/new", true},
+        {"/new", "/dangling", true}, {"/a", "/b", false},        {"/new", "/other", false},
+    };
+    for (const Pair& pair : pairs) {
+        OutputFile first(dir + pair.first), second(dir + pair.second);
+        ASSERT_TRUE(first.ok() && second.ok()) << pair.first << " " << pair.second;
+        EXPECT_EQ(first.sameFileAs(second), pair.one) << pair.first << " " << pair.second;
+    }
+    // Devices are written as the run goes, and never counted as one file.
+    OutputFile first("/dev/null"), second("/dev/null");
+    EXPECT_FALSE(first.sameFileAs(second));
+}
+
+// Where no temporary fits beside the file, the text waits in memory and
+// reaches the file only at commit.
+TEST_F(OutputFileTest, ALongNameGetsTheTextOnlyAtCommit)
+{
+    const std::string existing = dir + "/" + std::string(248, 'e');
+    const std::string fresh = dir + "/" + std::string(248, 'f');
+    writeFile(existing, "earlier");
+    struct stat before;
+    ASSERT_EQ(stat(existing.c_str(), &before), 0);
+    for (const std::string& target : {existing, fresh}) {
+        OutputFile file(target);
+        ASSERT_TRUE(file.ok());
+        file.stream() << "complete";
+        requireWritten(file);
+        EXPECT_EQ(readFile(target), target == existing ? "earlier" : "");
+        EXPECT_EQ(fileExists(target), target == existing);
+        EXPECT_TRUE(file.commit());
+        EXPECT_EQ(readFile(target), "complete");
+    }
+    struct stat after;
+    ASSERT_EQ(stat(existing.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entriesOf(dir).size(), 2u);
+
+    OutputFile tooLong(dir + "/" + std::string(256, 'n'));
+    EXPECT_FALSE(tooLong.ok());
+    EXPECT_FALSE(tooLong.commit());
 }
 
 }  // namespace

@@ -1,40 +1,64 @@
-// An output document that appears under its name only when it is complete.
-// The text is written beside the target under a temporary name and renamed
-// into place by commit(), so a failed run leaves an earlier file untouched
-// and never a partial document under the target's name.
+// An output document that reaches its file only once the run has succeeded.
+// It is refused at once wherever a plain truncating open by this user would
+// be refused, and until commit() nothing reaches the target's name, so a
+// failed run leaves an earlier file as it was. At commit the document either
+// replaces the file by a rename from a temporary beside it, where that
+// changes nothing else (a new file, or the user's own file of one link), or
+// is written into the existing file, which keeps its owner, group, links and
+// permission bits. Temporaries are removed however the process ends short of
+// that: by exit, or by SIGINT, SIGTERM, SIGHUP or SIGPIPE, which then still
+// end it.
 #ifndef OUTPUTFILE_H
 #define OUTPUTFILE_H
 
 #include <sys/types.h>
 
 #include <fstream>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 class OutputFile {
 public:
-    // Opens the temporary beside target (through a symbolic link, beside the
-    // file it points to). A target that exists and is not a regular file
-    // (a terminal, a FIFO, /dev/stdout), or one whose folder takes no
-    // temporary file, is written directly.
+    // Checks that target can be written and opens where the text goes: a
+    // temporary beside the file (through symbolic links, beside the file
+    // they lead to), or memory where a rename would change the file or no
+    // temporary can be made there. A target that exists and is not a
+    // regular file (a terminal, a FIFO, /dev/stdout) is written directly.
     explicit OutputFile(const std::string& target);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     // Without commit, removes the temporary; the target stays as it was.
     ~OutputFile();
 
-    bool ok() const;             // open, and no write has failed so far
+    bool ok() const;             // may be written, and no write has failed so far
     std::ostream& stream();      // where the text goes
-    bool commit();               // flush, close and put in place; false on any failure
+    bool commit();               // puts the whole text in place; false on any failure
     const std::string& target() const;  // the name the file was asked for
+    // Whether this and other would end up in one file: the same path once
+    // links are followed, or one existing file under two names. Targets
+    // written directly are never counted as one.
+    bool sameFileAs(const OutputFile& other) const;
 
 private:
+    enum class Way { Refused, Direct, Rename, InPlace };
     friend void commitBothOrFail(OutputFile& first, OutputFile& second);
 
+    bool openTemporary(bool keepGroup, gid_t group);
+    void holdInMemory();
+
     std::string targetName;
-    std::string finalPath;  // where the temporary is renamed to
-    std::string tempPath;   // empty when writing the target directly
-    mode_t mode = 0;        // permission bits the finished file gets
-    std::ofstream out;
+    std::string finalPath;      // the file itself, where a temporary is renamed to
+    std::string canonicalPath;  // finalPath from the root, for telling two targets apart
+    std::string tempPath;       // Rename: the temporary beside finalPath
+    Way way = Way::Refused;
+    mode_t mode = 0;            // Rename: the permission bits the finished file gets
+    bool existed = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::filebuf file;          // Direct: the target; Rename: the temporary
+    std::stringbuf held;        // InPlace: the whole text until commit
+    std::ostream out;
     bool committed = false;
 };
 
@@ -43,9 +67,11 @@ private:
 [[noreturn]] void failWriting(const OutputFile& file);
 void requireWritten(OutputFile& file);  // flushes; fails unless all reached the file
 void commitOrFail(OutputFile& file);    // fails unless the file was put in place
-// Puts first and then second in place; should second fail, first's target
-// gets back what it held before (nothing, if it did not exist), so that a
-// failure leaves both targets as they were.
+// Puts both in place, one renamed into place before one written into, so
+// that a failure leaves both targets as they were: should the later one
+// fail, the earlier one's target gets back what it held before (nothing, if
+// it did not exist) when it was renamed in. Only a file written into that
+// fails part way through cannot be taken back.
 void commitBothOrFail(OutputFile& first, OutputFile& second);
 
 #endif

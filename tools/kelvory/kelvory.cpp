@@ -208,6 +208,17 @@ std::vector<std::string> neverSelectable(const ResultSet& rackdata,
     return notavail;
 }
 
+// Both files are put in place whole at the end, so two names for one file
+// would leave only the combinations in it.
+void refuseOneFileForBoth(const OutputFile& report, const OutputFile& combos)
+{
+    if (report.sameFileAs(combos)) {
+        std::cout << "The report \"" << report.target() << "\" and the combinations file \""
+                  << combos.target() << "\" are the same file.\n";
+        exit(1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -243,8 +254,8 @@ int main(int argc, char** argv)
 
     boxBuild(runidx, to.host, to.user, to.pass, to.db, to.outputdb);
 
-    // Writing phase: both files go to temporaries and are put in place only
-    // once the report is complete.
+    // Writing phase: nothing reaches either file's name until the report
+    // is complete.
     OutputFile report(settings.filename);
     requireWritten(report);
     std::vector<std::string> namelist;
@@ -258,6 +269,7 @@ int main(int argc, char** argv)
 
     OutputFile combos(settings.combos);
     requireWritten(combos);
+    refuseOneFileForBoth(report, combos);
     calcCombos(names, partners, data, combos.stream());
 
     calcFooter(report.stream(), run);
