@@ -138,4 +138,16 @@ private:
     void fetchCurrent();
 };
 
+// Snapshots: every statement on conn from beginSnapshot to endSnapshot reads
+// the database as it stood when the snapshot began, in one read-only
+// transaction, however the tables change meanwhile. A table dropped or
+// recreated since fails the next statement that reads it, with the
+// server's reason. Ending the snapshot lets others drop the tables it read.
+void beginSnapshot(Connection& conn);
+void endSnapshot(Connection& conn);
+
+// Ends the run with one message and status 1: two readings of the results
+// table named table disagree, so it changed while the report was made.
+[[noreturn]] void failResultsTableChanged(const std::string& table);
+
 #endif

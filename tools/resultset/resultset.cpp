@@ -370,3 +370,28 @@ int ResultSet::fieldNumber(const std::string& name) const
             return static_cast<int>(i);
     failOnStdout("No field \"" + name + "\" in \"" + thisquery + "\"\n");
 }
+
+// ---- Snapshots ----
+
+void beginSnapshot(Connection& conn)
+{
+    ResultSet rs(&conn);
+    // Only repeatable read keeps one snapshot for the whole transaction,
+    // whatever the server's default isolation level.
+    rs.query << "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ";
+    rs.store();
+    rs.query << "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY";
+    rs.store();
+}
+
+void endSnapshot(Connection& conn)
+{
+    ResultSet rs(&conn);
+    rs.query << "COMMIT";
+    rs.store();
+}
+
+void failResultsTableChanged(const std::string& table)
+{
+    failOnStdout("The results table \"" + table + "\" changed while the report was being made.\n");
+}
