@@ -11,6 +11,7 @@ std::vector<Totals> totals;
 Average allusage;
 std::vector<Average> averages;
 int point = 0;
+std::vector<std::string> successfulSelects;
 
 namespace {
 
@@ -88,13 +89,15 @@ void boxBuild(int runidx, const std::string& host, const std::string& user,
     Run run;
     std::vector<Rack> racks;
     getParams(vesk_data, run, runidx, racks);
+    beginSnapshot(vesk_output);
     point = get50Point(vesk_output, run.numcombos / 2, run.tblname);
-    std::vector<std::string> selects = getSelects(vesk_output, run.tblname, point);
+    successfulSelects = getSelects(vesk_output, run.tblname, point);
+    endSnapshot(vesk_output);
 
     // The partner list holds every partner text byte for byte, so neither
     // error can arise from the data; should one still, end the run plainly.
     try {
-        totals = calcTotals(racks, selects);
+        totals = calcTotals(racks, successfulSelects);
         averages = calcAverages(totals, run, allusage);
     } catch (BadPartnerError* error) {
         std::string partner = error->partner;
@@ -199,6 +202,15 @@ std::vector<std::string> getSelects(Connection& conn, const std::string& tblname
     return selects;
 }
 
+void requireOneCharacterPerRack(const std::string& selects, std::size_t numracks)
+{
+    if (selects.size() != numracks) {
+        std::cout << "Selection string is the wrong size. Possible data corruption?\n"
+                  << std::flush;
+        std::exit(1);
+    }
+}
+
 std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
                                const std::vector<std::string>& data)
 {
@@ -206,11 +218,7 @@ std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
     sums.reserve(data.size());
     for (const std::string& selects : data) {
         Totals t;
-        if (selects.size() != racks.size()) {
-            std::cout << "Selection string is the wrong size. Possible data corruption?\n"
-                      << std::flush;
-            std::exit(1);
-        }
+        requireOneCharacterPerRack(selects, racks.size());
         for (std::size_t j = 0; j < selects.size(); ++j)
             if (selects[j] == '1')
                 t += racks[j];

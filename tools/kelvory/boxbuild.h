@@ -16,9 +16,11 @@ extern std::vector<Totals> totals;    // one per successful selection string at 
 extern Average allusage;              // mean percentages of the allowances used
 extern std::vector<Average> averages; // one per entry of Totals::partners
 extern int point;                     // the 50 % point the analysis found
+extern std::vector<std::string> successfulSelects;  // the selection strings it read there
 
 // Runs the whole analysis once, on its own two connections opened with the
-// settings kelvory was given, and fills the four globals. A rack partner
+// settings kelvory was given, and fills the five globals. The results table
+// is read in one snapshot of its own. A rack partner
 // that cannot be filed ends the process with a message and status 1.
 void boxBuild(int runidx, const std::string& host, const std::string& user,
               const std::string& pass, const std::string& db, const std::string& outputdb);
@@ -34,6 +36,10 @@ int get50Point(Connection& db, int order, const std::string& tblname);
 
 // The selection strings of the successful combinations of size point.
 std::vector<std::string> getSelects(Connection& conn, const std::string& tblname, int point);
+
+// Ends the process with the wrong-size message unless selects holds one
+// character per rack.
+void requireOneCharacterPerRack(const std::string& selects, std::size_t numracks);
 
 // One Totals per selection string; a string whose length is not the number
 // of racks ends the process with a message and status 1.

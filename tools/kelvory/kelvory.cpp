@@ -34,7 +34,10 @@ void calcBars(const std::vector<int>& succeeds, const std::vector<std::string>& 
               int numsucceeds, std::vector<std::string>& namelist,
               std::vector<double>& valuelist)
 {
-    for (std::size_t n = 0; n < succeeds.size(); ++n) {
+    // Without strings the counts come from a statement of their own, so they
+    // need not match the rack lists one for one.
+    std::size_t racks = std::min({succeeds.size(), names.size(), partners.size()});
+    for (std::size_t n = 0; n < racks; ++n) {
         if (partners[n] == "Unknown")
             continue;
         double value = numsucceeds == 0 ? 0 : double(succeeds[n]) / numsucceeds * 100;
@@ -196,6 +199,35 @@ ResultSet loadSuccessfulSelections(Connection& vesk_output, const std::string& t
     return data;
 }
 
+std::vector<std::string> selectsOf(ResultSet data)
+{
+    std::vector<std::string> selects;
+    if (data.size() > 0)
+        while (data.next())
+            selects.push_back(data["selects"]);
+    return selects;
+}
+
+// The counts, the bars and the combinations file take character p of every
+// string as rack p of the rack list.
+void requireEveryStringFits(const ResultSet& data, std::size_t numracks)
+{
+    for (const std::string& selects : selectsOf(data))
+        requireOneCharacterPerRack(selects, numracks);
+}
+
+// The report's page 1 and combinations file come from main's reading of the
+// results table, its Total and partner columns from the box-build
+// analysis's own: both must have found the same point and the same strings.
+void refuseChangedTable(const std::string& tblname, int target, const ResultSet& data)
+{
+    std::vector<std::string> mine = selectsOf(data), theirs = successfulSelects;
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    if (target != point || mine != theirs)
+        failResultsTableChanged(tblname);
+}
+
 std::vector<std::string> neverSelectable(const ResultSet& rackdata,
                                          const std::vector<std::vector<int>>& constraints,
                                          const std::vector<std::vector<int>>& triggers,
@@ -245,14 +277,22 @@ int main(int argc, char** argv)
     std::vector<std::vector<int>> triggers, constraints;
     getConstraints(runidx, vesk_data, triggers, constraints, triggerExactlyOne);
 
+    // One snapshot holds main's reading of the results table. It ends before
+    // the box-build analysis reads the table on a connection of its own:
+    // held on, it would keep a drop of the table waiting on this
+    // connection, and the analysis waiting behind the drop.
     std::string tblname = run["tblname"];
+    beginSnapshot(vesk_output);
     int target = get50Point(vesk_output, truncateToInt(run["numcombos"]) / 2, tblname);
     ResultSet data = loadSuccessfulSelections(vesk_output, tblname, target);
+    endSnapshot(vesk_output);
     int numsucceeds = data.size();
     std::vector<int> succeeds = figureSucceeds(data, run);
     std::vector<std::string> notavail = neverSelectable(rackdata, constraints, triggers, names);
 
+    requireEveryStringFits(data, names.size());
     boxBuild(runidx, to.host, to.user, to.pass, to.db, to.outputdb);
+    refuseChangedTable(tblname, target, data);
 
     // Writing phase: nothing reaches either file's name until the report
     // is complete.
