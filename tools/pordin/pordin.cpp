@@ -34,6 +34,7 @@ int main(int argc, char** argv)
 
     Connection conn = ResultSet::makeConn(host, user, pass, db);
     ResultSet res(&conn);
+    beginSnapshot(conn);
     // A real divisor: the server would round a division of exact numbers
     // to four decimals (1 of 81 would give 1.2346, 1 of 3,000,000 give 0).
     res.query << "select count(idx)/(" << order << "/100e0) as success,"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
               << " from " << ResultSet::quotedIdentifier(tbl)
               << " where any_exceeded_inc=0 group by selectednum order by avg_runtime";
     res.store();
+    endSnapshot(conn);
 
     std::vector<double> datax;
     std::vector<double> datay;

@@ -26,6 +26,17 @@ int groupCount(ResultSet& res, const std::string& tbl)
     return truncateToInt(res[0]);
 }
 
+// The points of one line, one per group the group count found in res: a
+// line of any other length was read from a table that changed since.
+std::vector<double> readLine(const ResultSet& res, const std::string& tbl,
+                             const std::string& column, int order)
+{
+    std::vector<double> points = getPoints(res, tbl, column, order);
+    if (points.size() != static_cast<size_t>(res.size()))
+        failResultsTableChanged(tbl);
+    return points;
+}
+
 std::string colorOf(const ResultSet& sums)
 {
     return PostScriptOut::number(sums["red"]) + " " + PostScriptOut::number(sums["green"]) + " "
@@ -82,11 +93,12 @@ int main(int argc, char** argv)
     Connection conn = ResultSet::makeConn(host, user, pass, outputdb);
     Connection dataconn = ResultSet::makeConn(host, user, pass, db);
     ResultSet res(&conn);
+    beginSnapshot(conn);
     int order = groupCount(res, tbl);
 
     std::vector<Line> lines;
     for (const FixedLine& fixed : fixedLines) {
-        lines.push_back(Line(getPoints(res, tbl, fixed.column, order), fixed.name));
+        lines.push_back(Line(readLine(res, tbl, fixed.column, order), fixed.name));
         drawLine(out, fixed.color, fixed.glyph, lines.back().points);
     }
 
@@ -96,11 +108,13 @@ int main(int argc, char** argv)
     if (sums.size() > 0) {
         while (sums.next()) {
             std::string column = std::string(sums["outputfield"]) + "_xcd";
-            lines.push_back(Line(getPoints(res, tbl, column, order), sums["name"]));
+            lines.push_back(Line(readLine(res, tbl, column, order), sums["name"]));
             checkGlyph(sums);
             drawLine(out, colorOf(sums), sums["symbol"], lines.back().points);
         }
     }
+
+    endSnapshot(conn);
 
     out << "0 0 0 setrgbcolor\n";
     placeLabels(out, sortLines(lines));
