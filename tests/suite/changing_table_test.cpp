@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,18 +22,15 @@ namespace {
 // size 1 has 2 successes ("100", "010"), size 2 has 3 and size 3 has 1, so
 // the 50 % point is 1.
 const char* const planning = R"sql(
-INSERT INTO runs (idx, name, min, max, numcombos, tblname, newsams, inclength, upmass, bulk,
-                  MLE, crewtime, crewtrng, stowage, power, keepalive, hskpg, middeckmass,
-                  rack_overhead)
-VALUES (7, 'Changing', 1, 3, 4, 'fleen', 0, 10, 1000, 200, 10, 7, 100, 2, 5, 3, 1, 10, 1);
+INSERT INTO runs VALUES (7, 'Changing', 1, 3, 4, 'fleen', 0, 10, 1000, 200, 10, 7, 100, 2, 5, 3,
+                         1, 10, 1);
 INSERT INTO modules VALUES (1, 'LAB', 0, 100, 0, 100, 0, 100, 0, 100, 10, 5);
 INSERT INTO locations VALUES (1, 1, 0);
-INSERT INTO racks (idx, acronym, partner, location, sams, attached, cycles_per_increment,
-                   hrs_per_cycle, upmass_resupply, mid_resupply, stowage, power,
-                   keepalive_power, crew_training, crew_time, MTL_flow, MTL_flow_keepalive)
-VALUES (1, 'RA', 'NASA', 1, 0, 0, 1, 24, 100, 1, 4, 1, 0.5, 10, 2, 0.5, 0),
-       (2, 'RB', 'ESA', 1, 0, 1, 2, 12, 50, 2, 8, 2, 0, 30, 3, 0, 0.25),
-       (3, 'RC', 'JAXA', 1, 0, 0, 3, 6, 25, 0, 1, 0.5, 0.2, 5, 1, 0.1, 0);
+INSERT INTO racks (idx, acronym, partner, location, attached, cycles_per_increment,
+                   hrs_per_cycle, upmass_resupply, power, crew_training, crew_time, MTL_flow)
+VALUES (1, 'RA', 'NASA', 1, 0, 1, 24, 100, 1, 10, 2, 0.5),
+       (2, 'RB', 'ESA', 1, 1, 2, 12, 50, 2, 30, 3, 0),
+       (3, 'RC', 'JAXA', 1, 0, 3, 6, 25, 0.5, 5, 1, 0.1);
 INSERT INTO selection VALUES (7, 1, 0), (7, 2, 0), (7, 3, 0);
 INSERT INTO sums VALUES ('bandwidth', 1, 'Bandwidth', 0.2, 0.4, 0.8, 'square');
 )sql";
@@ -80,17 +75,25 @@ bool hasEnded(int pid)
     return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
 }
 
+bool endsWithin(const StartedProgram& program, std::chrono::seconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!hasEnded(program.pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return hasEnded(program.pid);
+}
+
 class ChangingTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetDatabases();
-        sql("vesk_data", planning);
-        sql("vesk_output", results);
         dir = makeTempDir();
         report = dir + "/report.ps";
         combos = dir + "/combos.txt";
         graph = dir + "/graph.ps";
+        resetDatabases();
+        sql("vesk_data", planning);
+        sql("vesk_output", results);
         lockSession = ResultSet::makeConn("127.0.0.1", "root", testPassword(), "vesk_data");
         watchSession = ResultSet::makeConn("127.0.0.1", "root", testPassword(), "vesk_data");
     }
@@ -236,10 +239,7 @@ TEST_F(ChangingTable, KelvoryRefusesATableRebuiltBetweenItsReadings)
     ASSERT_TRUE(waitsAt(kelvory, boxBuildModules));
 
     StartedProgram halvane = startProgram("halvane", {"7"});
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!hasEnded(halvane.pid) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    bool halvaneEnded = hasEnded(halvane.pid);
+    bool halvaneEnded = endsWithin(halvane, std::chrono::seconds(120));
     if (!halvaneEnded)
         kill(halvane.pid, SIGKILL);
     Outcome rebuilt = finishProgram(halvane);
@@ -269,7 +269,8 @@ TEST_F(ChangingTable, TressikDrawsEveryLineFromOneState)
     EXPECT_EQ(outcome.out + outcome.err, "");
     EXPECT_EQ(readFile(graph), expected);
 
-    sql("vesk_output", "DROP TABLE fleen;" + std::string(results) + "ALTER TABLE fleen ENGINE=MyISAM;");
+    sql("vesk_output",
+        "DROP TABLE fleen;" + std::string(results) + "ALTER TABLE fleen ENGINE=MyISAM;");
     std::string listing = writeEarlier({graph});
     outcome = runHeld("tressik", tressikArgs(), "sums", extraLines, dropSize);
     expectRefused(outcome, true, changed, {graph}, listing, "without snapshots");
