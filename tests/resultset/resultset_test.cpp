@@ -50,6 +50,29 @@ TEST_F(ResultSetTest, FieldsReadAsTextAndNumbers)
     EXPECT_EQ(rs.fieldNumber("n * 2"), 2);
 }
 
+TEST_F(ResultSetTest, FieldsKeepTheirStoredLength)
+{
+    Connection conn = connectOutput();
+    ResultSet rs(&conn);
+    rs.query << "SELECT CONCAT('fleen', CHAR(0), 'x') AS t, CONCAT('12', CHAR(0), '34') AS n, ''"
+                " AS e";
+    rs.store();
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(static_cast<std::string>(rs["t"]), std::string("fleen\0x", 7));
+    EXPECT_EQ(static_cast<double>(rs["n"]), 12);
+    EXPECT_EQ(static_cast<std::string>(rs["e"]), "");
+    std::ostringstream out;
+    out << rs["t"];
+    EXPECT_EQ(out.str(), std::string("fleen\0x", 7));
+
+    // Placed back into a statement, the text reaches the server whole.
+    std::string text = rs["t"];
+    rs.query << "SELECT HEX(" << rs.escapedLiteral(text) << ") AS h";
+    rs.store();
+    rs.next();
+    EXPECT_EQ(static_cast<std::string>(rs["h"]), "666C65656E0078");
+}
+
 TEST_F(ResultSetTest, CursorStaysOnTheLastRow)
 {
     Connection conn = connectOutput();

@@ -46,6 +46,25 @@ TEST(Variant, CopiesAndAssignmentsOwnTheirText)
     EXPECT_EQ(static_cast<double>(assigned), 0.0);
 }
 
+TEST(Variant, TextKeepsItsLengthNulBytesIncluded)
+{
+    const std::string stored("C1\0x", 4);
+    Variant value(stored.data(), stored.size());
+    EXPECT_EQ(static_cast<std::string>(value), stored);
+    Variant copy(value);
+    Variant assigned;
+    assigned = value;
+    EXPECT_EQ(static_cast<std::string>(copy), stored);
+    EXPECT_EQ(static_cast<std::string>(assigned), stored);
+    std::ostringstream out;
+    out << value;
+    EXPECT_EQ(out.str(), stored);
+    // A number reads up to the first NUL, as atof reads the text.
+    EXPECT_EQ(static_cast<double>(Variant("7.5\0" "9", 4)), 7.5);
+    EXPECT_EQ(static_cast<std::string>(Variant("abc", 2)), "ab");
+    EXPECT_EQ(static_cast<std::string>(Variant(nullptr, 3)), "");
+}
+
 TEST(Numbers, AbsAndTruncation)
 {
     EXPECT_EQ(abs(-2.5), 2.5);

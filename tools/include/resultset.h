@@ -38,19 +38,22 @@ struct ConnectionSettings {
 // host, user, password, planning database, output database.
 ConnectionSettings settingsFromWords(char** words);
 
-// One field value: an owned copy of its text, or null for SQL NULL.
+// One field value: an owned copy of its text, or null for SQL NULL. The text
+// keeps its stored length, NUL bytes included.
 class Variant {
 public:
     Variant();                          // a null value
     explicit Variant(const char* datap);  // null pointer gives a null value
+    Variant(const char* datap, std::size_t size);  // the first size bytes
     Variant(const Variant& other);      // deep copy
     ~Variant();
     Variant operator=(const Variant& other);  // copies the text; returns a copy
-    operator std::string() const;       // the text; "" for NULL
+    operator std::string() const;       // the whole text; "" for NULL
     operator double() const;            // atof of the text; 0 for NULL
 
 private:
     char* data;  // NUL-terminated copy of the field text; null for SQL NULL
+    std::size_t length;  // bytes of text before the terminating NUL
 };
 
 // Writes the raw text of v (nothing for NULL).

@@ -50,11 +50,13 @@ OpenConnections& openConnections()
 
 }  // namespace
 
-// One stored result with the address of every row, so that each cursor is a
-// plain row index.
+// One stored result with the address of every row and the length of every
+// field, so that each cursor is a plain row index.
 struct StoredResult {
     MYSQL_RES* res = nullptr;
     std::vector<MYSQL_ROW> rows;
+    std::vector<unsigned long> lengths;  // row by row, one per column
+    unsigned int columns = 0;
     ~StoredResult()
     {
         if (res)
@@ -64,21 +66,26 @@ struct StoredResult {
 
 // ---- Variant ----
 
-static char* copyText(const char* text)
+static char* copyText(const char* text, std::size_t length)
 {
     if (!text)
         return nullptr;
-    size_t length = std::strlen(text);
     char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
     return copy;
 }
 
-Variant::Variant() : data(nullptr) {}
+Variant::Variant() : data(nullptr), length(0) {}
 
-Variant::Variant(const char* datap) : data(copyText(datap)) {}
+Variant::Variant(const char* datap) : Variant(datap, datap ? std::strlen(datap) : 0) {}
 
-Variant::Variant(const Variant& other) : data(copyText(other.data)) {}
+Variant::Variant(const char* datap, std::size_t size)
+    : data(copyText(datap, size)), length(datap ? size : 0)
+{
+}
+
+Variant::Variant(const Variant& other) : Variant(other.data, other.length) {}
 
 Variant::~Variant()
 {
@@ -88,16 +95,17 @@ Variant::~Variant()
 Variant Variant::operator=(const Variant& other)
 {
     if (this != &other) {
-        char* copy = copyText(other.data);
+        char* copy = copyText(other.data, other.length);
         delete[] data;
         data = copy;
+        length = other.length;
     }
     return *this;
 }
 
 Variant::operator std::string() const
 {
-    return data ? std::string(data) : std::string();
+    return data ? std::string(data, length) : std::string();
 }
 
 Variant::operator double() const
@@ -276,14 +284,18 @@ void ResultSet::storeQuery(const std::string& q)
         failToExecute(error.empty() ? "no result could be stored" : error, thisquery);
     }
     my_ulonglong count = mysql_num_rows(stored->res);
+    stored->columns = mysql_num_fields(stored->res);
     stored->rows.reserve(count);
-    while (MYSQL_ROW fetched = mysql_fetch_row(stored->res))
+    stored->lengths.reserve(count * stored->columns);
+    while (MYSQL_ROW fetched = mysql_fetch_row(stored->res)) {
         stored->rows.push_back(fetched);
+        const unsigned long* lengths = mysql_fetch_lengths(stored->res);
+        stored->lengths.insert(stored->lengths.end(), lengths, lengths + stored->columns);
+    }
     result = stored;
     numrows = count > static_cast<my_ulonglong>(INT_MAX) ? INT_MAX : static_cast<int>(count);
 
-    unsigned int columns = mysql_num_fields(stored->res);
-    for (unsigned int i = 0; i < columns; ++i)
+    for (unsigned int i = 0; i < stored->columns; ++i)
         names.push_back(mysql_fetch_field(stored->res)->name);
 }
 
@@ -345,7 +357,9 @@ Variant ResultSet::get(int idx) const
     if (idx < 0 || idx >= static_cast<int>(names.size()))
         failOnStdout("Field " + std::to_string(idx) + " out of bounds in query \"" + thisquery +
                      "\"\n");
-    return row[idx] ? Variant(row[idx]) : Variant();
+    if (!row[idx])
+        return Variant();
+    return Variant(row[idx], result->lengths[std::size_t(currentrow) * result->columns + idx]);
 }
 
 Variant ResultSet::get(const std::string& name) const
