@@ -3,7 +3,7 @@
 #include <algorithm>
 
 bool Combo::initialized = false;
-std::vector<int> Combo::lookup;
+std::unordered_map<int, int> Combo::lookup;
 std::vector<int> Combo::racknumbers;
 int Combo::maxracks = 0;
 int Combo::numracks = 0;
@@ -19,9 +19,11 @@ void Combo::init(Connection& conn)
     setNumRacks(truncateToInt(racks["count"]));
     setMaxRacks(truncateToInt(racks["max"]));
 
-    // A negative rack number has no lookup entry; the generator refuses
-    // such a rack table before any combination is made.
-    std::vector<int> look(maxracks >= 0 ? std::size_t(maxracks) + 1 : 0, 0);
+    // One entry per rack, whatever the racks are numbered; a number that is
+    // no rack finds no entry. A negative rack number gets no entry either:
+    // the generator refuses such a rack table before any combination is
+    // made.
+    std::unordered_map<int, int> look;
     racks.query << "select idx from racks order by idx asc";
     racks.store();
     if (racks.size() == 0)
@@ -35,7 +37,7 @@ void Combo::init(Connection& conn)
         racknumbers.push_back(i);
         ++p;
     }
-    setLookup(look);
+    setLookup(std::move(look));
     initialized = true;
 }
 
@@ -44,7 +46,7 @@ const std::vector<int>& Combo::rackNumbers()
     return racknumbers;
 }
 
-void Combo::setLookup(std::vector<int> l)
+void Combo::setLookup(std::unordered_map<int, int> l)
 {
     lookup = std::move(l);
 }
@@ -99,7 +101,10 @@ int Combo::position(int idx) const
     requireInitialized();
     if (idx < 0 || idx > maxracks)
         throw new Errors::OutOfBounds;
-    int p = lookup[idx];
+    // A number within the range that is no rack stands for the smallest
+    // rack, position 0.
+    auto entry = lookup.find(idx);
+    int p = entry == lookup.end() ? 0 : entry->second;
     if (p < 0 || p >= numracks)
         throw new Errors::OutOfBounds;
     return p;

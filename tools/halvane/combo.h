@@ -4,6 +4,7 @@
 #define HALVANE_COMBO_H
 
 #include <ostream>
+#include <unordered_map>
 #include <vector>
 
 #include "resultset.h"
@@ -37,7 +38,7 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const Combo& combo);
 
 private:
-    static void setLookup(std::vector<int> l);
+    static void setLookup(std::unordered_map<int, int> l);
     static void setMaxRacks(int m);
     static void setNumRacks(int n);
     static void requireInitialized();
@@ -46,7 +47,7 @@ private:
     bool* combo;  // numracks flags, one per rack position
 
     static bool initialized;
-    static std::vector<int> lookup;       // rack number -> position
+    static std::unordered_map<int, int> lookup;  // rack number -> position
     static std::vector<int> racknumbers;  // position -> rack number
     static int maxracks;
     static int numracks;
