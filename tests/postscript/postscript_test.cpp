@@ -42,6 +42,37 @@ TEST(PostScriptNumbers, DefaultStreamFormat)
         EXPECT_EQ(PostScriptOut::number(c.in), c.out) << c.out;
 }
 
+// Whether a number may be written is what Ghostscript makes of its text.
+TEST(PostScriptNumbers, ReadableExactlyWhereTheInterpreterReadsThem)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double in; bool readable; };
+    const Case cases[] = {
+        {0, true},          {-2.5, true},        {3.40282e38, true},  {-3.40282e38, true},
+        {3.402824e38, true}, {1e-50, true},      {-1e-320, true},     {3.402826e38, false},
+        {3.40283e38, false}, {-1e39, false},     {1e300, false},      {inf, false},
+        {-inf, false},       {std::nan(""), false},
+    };
+    std::string dir = makeTempDir();
+    for (const Case& c : cases) {
+        EXPECT_EQ(PostScriptOut::readable(c.in), c.readable) << c.in;
+        std::string file = dir + "/number.ps";
+        writeFile(file, "%!PS\n/x " + PostScriptOut::number(c.in) + " def x pop showpage\n");
+        EXPECT_EQ(renderPostScript(file).status == 0, c.readable)
+            << PostScriptOut::number(c.in) << renderPostScript(file).messages;
+    }
+    removeTree(dir);
+
+    Outcome outcome = runInChild([] { requireReadable(2.5, "2.5", "red", "sums"); });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    outcome = runInChild([] { requireReadable(std::nan(""), "not a number", "red", "sums"); });
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "Column \"red\" of table \"sums\" gives \"not a number\", a number"
+                           " PostScript cannot read.\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
 TEST(PostScriptNumbers, IgnoreTheCallersStreamSettings)
 {
     std::ostringstream out;

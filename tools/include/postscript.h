@@ -25,10 +25,19 @@ public:
     // Six significant digits, fixed or exponent form, no trailing zeros:
     // 87.5, 33.3333, 100, 1.23457e+06, inf, -inf, nan.
     static std::string number(double value);
+    // True when an interpreter reads number(value) back as a number: finite
+    // and within its single-precision real range (about 3.4e38).
+    static bool readable(double value);
 
 private:
     std::ostream& out;
 };
+
+// Ends the run, with one message and status 1, unless value can be written
+// as a number into program text; shown is how the value is named in the
+// message (its stored text, say), column and table where it comes from.
+void requireReadable(double value, const std::string& shown, const std::string& column,
+                     const std::string& table);
 
 // The named pieces of the document frame. Each writes its lines, every one
 // ending in a line feed, and nothing around them.

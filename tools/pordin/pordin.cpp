@@ -2,6 +2,7 @@
 // selection size against the mean runtime of its successful combinations.
 #include "graphdocument.h"
 #include "outputfile.h"
+#include "postscript.h"
 #include "ps.h"
 #include "resultset.h"
 
@@ -48,7 +49,11 @@ int main(int argc, char** argv)
     std::vector<double> datay;
     if (res.size() != 0) {
         while (res.next()) {
-            datax.push_back(res["avg_runtime"]);
+            // The success figure is a count over a whole number, always
+            // within range; a mean of stored runtimes need not be.
+            Variant runtime = res["avg_runtime"];
+            requireReadable(runtime, runtime, "runtime_ttl", tbl);
+            datax.push_back(runtime);
             datay.push_back(res["success"]);
         }
     }

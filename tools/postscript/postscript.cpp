@@ -1,5 +1,9 @@
 #include "postscript.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <locale>
 #include <sstream>
 
@@ -67,6 +71,26 @@ std::string PostScriptOut::number(double value)
     text.imbue(std::locale::classic());
     text << value;
     return text.str();
+}
+
+bool PostScriptOut::readable(double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    // The written text, six digits, is what the interpreter reads: 3.40282e+38
+    // is within its range, 3.40283e+38 is not.
+    return std::fabs(std::strtod(number(value).c_str(), nullptr)) <= FLT_MAX;
+}
+
+void requireReadable(double value, const std::string& shown, const std::string& column,
+                     const std::string& table)
+{
+    if (PostScriptOut::readable(value))
+        return;
+    std::cout << "Column \"" << column << "\" of table \"" << table << "\" gives \"" << shown
+              << "\", a number PostScript cannot read.\n"
+              << std::flush;
+    std::exit(1);
 }
 
 void writeFrameHeader(std::ostream& out)

@@ -37,10 +37,16 @@ std::vector<double> readLine(const ResultSet& res, const std::string& tbl,
     return points;
 }
 
+// The row's colour components, red first, each read as a number.
 std::string colorOf(const ResultSet& sums)
 {
-    return PostScriptOut::number(sums["red"]) + " " + PostScriptOut::number(sums["green"]) + " "
-           + PostScriptOut::number(sums["blue"]);
+    std::string color;
+    for (const char* component : {"red", "green", "blue"}) {
+        Variant field = sums[component];
+        requireReadable(field, field, component, "sums");
+        color += (color.empty() ? "" : " ") + PostScriptOut::number(field);
+    }
+    return color;
 }
 
 // Stored text picks a glyph procedure by name, so only the document's own
@@ -109,8 +115,9 @@ int main(int argc, char** argv)
         while (sums.next()) {
             std::string column = std::string(sums["outputfield"]) + "_xcd";
             lines.push_back(Line(readLine(res, tbl, column, order), sums["name"]));
+            std::string color = colorOf(sums);
             checkGlyph(sums);
-            drawLine(out, colorOf(sums), sums["symbol"], lines.back().points);
+            drawLine(out, color, sums["symbol"], lines.back().points);
         }
     }
 

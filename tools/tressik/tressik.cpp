@@ -42,7 +42,9 @@ std::vector<double> getPoints(ResultSet res, const std::string& table,
     std::vector<double> points;
     while (res.next()) {
         double exceeded = res[1];
-        points.push_back(100 - (exceeded / order) * 100);
+        double point = 100 - (exceeded / order) * 100;
+        requireReadable(point, PostScriptOut::number(point), resource, table);
+        points.push_back(point);
     }
     return points;
 }

@@ -30,7 +30,8 @@ struct FixedLine {
 extern const FixedLine fixedLines[15];
 
 // The percentage of order combinations per selection size that did not
-// exceed resource, in ascending selection size.
+// exceed resource, in ascending selection size. A percentage that cannot be
+// written as a PostScript number ends the run.
 std::vector<double> getPoints(ResultSet res, const std::string& table,
                               const std::string& resource, int order);
 
