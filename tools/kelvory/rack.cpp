@@ -27,6 +27,24 @@ double clampFlow(double flow, bool rfca, double lo, double hi, double rfcaLo, do
     return flow;
 }
 
+// The server matches acronyms by its collation, so two racks whose acronyms
+// differ only in letter case or trailing blanks would both be loaded with the
+// first one's figures. Several rows for one rack (a location or module held
+// twice) are no such case: the first row is used.
+void refuseRepeatedAcronym(Connection& conn, const std::string& name)
+{
+    ResultSet racks(&conn);
+    racks.query << "select count(*) as racks from racks where acronym="
+                << racks.escapedLiteral(name);
+    racks.store();
+    racks.next();
+    if (truncateToInt(racks["racks"]) > 1) {
+        std::cout << "The rack acronym \"" << name << "\" is used by more than one rack.\n"
+                  << std::flush;
+        std::exit(1);
+    }
+}
+
 bool readFlag(const ResultSet& row, const std::string& column)
 {
     return truncateToInt(row[column]) == 1;
@@ -46,14 +64,8 @@ Rack::Rack(Connection& conn, const std::string& namep) : name(namep)
               << row.escapedLiteral(name)
               << " and racks.location=locations.idx and locations.module=modules.idx";
     row.store();
-    // The server matches acronyms by its collation, so two racks whose
-    // acronyms differ only in letter case or trailing blanks would both be
-    // loaded with the first one's figures.
-    if (row.size() > 1) {
-        std::cout << "The rack acronym \"" << name << "\" is used by more than one rack.\n"
-                  << std::flush;
-        std::exit(1);
-    }
+    if (row.size() > 1)
+        refuseRepeatedAcronym(conn, name);
     row.next();
 
     modname = static_cast<std::string>(row["modname"]);
