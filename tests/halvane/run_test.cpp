@@ -290,7 +290,7 @@ TEST_F(HalvaneRun, UnsoundInputIsRefusedBeforeTheDrop)
 {
     station(1, 3, 2, 3, 2);
     earlierResults();
-    plan("ALTER TABLE sums MODIFY outputfield VARCHAR(100) NOT NULL;"
+    plan("ALTER TABLE sums MODIFY outputfield VARCHAR(100) CHARACTER SET utf8mb4 NOT NULL;"
          "ALTER TABLE selection DROP PRIMARY KEY;");
     struct Case {
         std::string setUp, message, cleanUp;
@@ -300,26 +300,6 @@ TEST_F(HalvaneRun, UnsoundInputIsRefusedBeforeTheDrop)
          "UPDATE runs SET numcombos = 2"},
         {"INSERT INTO racks (idx) VALUES (-3)", "Rack number -3 in the rack table is below 0.\n",
          "DELETE FROM racks WHERE idx = -3"},
-        {"INSERT INTO sums (outputfield) VALUES ('power')",
-         "Extra result column \"power_ttl\" clashes with another column of the results table.\n",
-         "DELETE FROM sums"},
-        {"INSERT INTO sums (outputfield) VALUES ('water'), ('Power')",
-         "Extra result column \"Power_ttl\" clashes with another column of the results table.\n",
-         "DELETE FROM sums"},
-        {"INSERT INTO sums (outputfield) VALUES ('water'), ('WATER')",
-         "Extra result column \"WATER_ttl\" clashes with another column of the results table.\n",
-         "DELETE FROM sums"},
-        // Letter case beyond ASCII counts the same way.
-        {"INSERT INTO sums (outputfield) VALUES ('wärme'), ('WÄRME')",
-         "Extra result column \"WÄRME_ttl\" clashes with another column of the results table.\n",
-         "DELETE FROM sums"},
-        {"INSERT INTO sums (outputfield) VALUES ('runtime')",
-         "Extra result column \"runtime_ttl\" clashes with another column of the results table.\n",
-         "DELETE FROM sums"},
-        {"INSERT INTO sums (outputfield) VALUES (REPEAT('a', 61))",
-         "Extra result column \"" + std::string(61, 'a') +
-             "_ttl\" is longer than 64 characters.\n",
-         "DELETE FROM sums"},
         {"INSERT INTO racks (idx) SELECT seq FROM seq_100_to_351",
          "Too many racks for the selection string: 256 vs. 255\n",
          "DELETE FROM racks WHERE idx >= 100"},
@@ -344,12 +324,67 @@ TEST_F(HalvaneRun, UnsoundInputIsRefusedBeforeTheDrop)
         expectEarlierResultsKept();
         plan(c.cleanUp);
     }
-    // A constraint of another run, or a sound one, is no reason to refuse.
+
+    // Extra columns the server will not add to the new table are refused by
+    // the server itself, on a trial table, before the earlier one is dropped.
+    struct Rejected {
+        std::string values, error;
+    };
+    const Rejected rejectedColumns[] = {
+        {"('power')", "Duplicate column name 'power_ttl'"},
+        {"('water'), ('Power')", "Duplicate column name 'Power_ttl'"},
+        {"('water'), ('WATER')", "Duplicate column name 'WATER_ttl'"},
+        {"('w\u00e4rme'), ('W\u00c4RME')", "Duplicate column name 'W\u00c4RME_ttl'"},
+        {"('runtime')", "Duplicate column name 'runtime_ttl'"},
+        {"(REPEAT('a', 61))",
+         "Identifier name '" + std::string(61, 'a') + "_ttl' is too long"},
+        {"(CONCAT('water', CHAR(0), 'x'))",
+         "You have an error in your SQL syntax; check the manual that corresponds to your MariaDB"
+         " server version for the right syntax to use near '`water' at line 1"},
+        {"(CONCAT('x', CONVERT(UNHEX('F09F9880') USING utf8mb4)))",
+         "Invalid utf8mb4 character string: 'x\\xF0\\x9F\\x98\\x80_ttl'"},
+    };
+    for (const Rejected& c : rejectedColumns) {
+        plan("DELETE FROM sums; INSERT INTO sums (outputfield) VALUES " + c.values);
+        Outcome outcome = halvane();
+        EXPECT_EQ(outcome.status, 1) << c.values;
+        EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\t" + c.error + "\n\n\tOn query: \""
+                                    "alter table `halvane_trial_", 0),
+                  0u)
+            << outcome.out;
+        expectEarlierResultsKept();
+        EXPECT_EQ(output("SHOW TABLES"), "results\n") << c.values;
+    }
+    plan("DELETE FROM sums");
+
+    // A constraint of another run, or a sound one, is no reason to refuse;
+    // neither are names the server tells apart though a locale's case
+    // folding would not.
     plan("INSERT INTO constraints VALUES ('c', 2, 1), ('c', 3, 0), ('other', 99, 1);"
-         "INSERT INTO runcons VALUES (2, 'other');");
+         "INSERT INTO runcons VALUES (2, 'other');"
+         "INSERT INTO sums (outputfield) VALUES ('\u00df'), ('\u1e9e');");
     Outcome outcome = halvane();
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_EQ(rows().size(), 4u);
+    EXPECT_EQ(output("SHOW TABLES"), "results\n");
+}
+
+TEST_F(HalvaneRun, MorePairsThanTheEngineHoldsAreRefusedBeforeTheDrop)
+{
+    station(1, 3, 2, 3, 2);
+    earlierResults();
+    std::string checksum = output("CHECKSUM TABLE results EXTENDED");
+    plan("INSERT INTO sums (outputfield) SELECT CONCAT('extra', seq) FROM seq_1_to_320");
+    Outcome outcome = halvane();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\tCan't create table `vesk_output`."
+                                "`halvane_trial_", 0),
+              0u)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("\"Too many columns\""), std::string::npos) << outcome.out;
+    expectEarlierResultsKept();
+    EXPECT_EQ(output("CHECKSUM TABLE results EXTENDED"), checksum);
+    EXPECT_EQ(output("SHOW TABLES"), "results\n");
 }
 
 TEST_F(HalvaneRun, FreshTableHasTheFixedColumnsThenOnePairPerSumsRow)
@@ -409,13 +444,18 @@ TEST_F(HalvaneRun, TableNameIsTakenExactly)
     EXPECT_EQ(output("SELECT COUNT(*) FROM `it``s a \"run\"`"), "3\n");
 }
 
-TEST_F(HalvaneRun, ServerRejectionAfterTheDropEndsWithTheLibrarysMessage)
+TEST_F(HalvaneRun, ServerRejectionOfTheNameEndsWithTheLibrarysMessage)
 {
-    // A name the server refuses (trailing blank) passes every check of the run.
+    // A name the server refuses (trailing blank) passes every check of the
+    // run; the server rejects the drop statement itself.
     station(0, 2, 1, 1, 1, "bad name ");
     Outcome outcome = halvane();
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\t", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\tIncorrect table name 'bad name '\n\n"
+                                "\tOn query: \"drop table if exists `bad name `\"\n", 0),
+              0u)
+        << outcome.out;
+    EXPECT_EQ(output("SHOW TABLES"), "");
 }
 
 TEST_F(HalvaneRun, SizesRunFromMinToMaxWithEveryRackDrawn)

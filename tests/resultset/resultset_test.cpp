@@ -73,6 +73,29 @@ TEST_F(ResultSetTest, FieldsKeepTheirStoredLength)
     EXPECT_EQ(static_cast<std::string>(rs["h"]), "666C65656E0078");
 }
 
+TEST_F(ResultSetTest, StatementsForTheExitAreSentHoweverTheProcessEnds)
+{
+    sql("vesk_output", "DROP TABLE IF EXISTS said; CREATE TABLE said (w VARCHAR(10));");
+    Outcome failed = runInChild([] {
+        Connection conn = connectOutput();
+        ResultSet::sendAtExit(conn, "INSERT INTO said VALUES ('failed')");
+        int withdrawn = ResultSet::sendAtExit(conn, "INSERT INTO said VALUES ('withdrawn')");
+        ResultSet::withdrawAtExit(withdrawn);
+        ResultSet rs(&conn);
+        rs.query << "SELECT * FROM no_such_table";
+        rs.store();
+    });
+    EXPECT_EQ(failed.status, 1);
+    // As a program's main returns.
+    Outcome returned = runInChild([] {
+        Connection conn = connectOutput();
+        ResultSet::sendAtExit(conn, "INSERT INTO said VALUES ('returned')");
+        std::exit(0);
+    });
+    EXPECT_EQ(returned.status, 0);
+    EXPECT_EQ(sql("vesk_output", "SELECT w FROM said ORDER BY w"), "failed\nreturned\n");
+}
+
 TEST_F(ResultSetTest, CursorStaysOnTheLastRow)
 {
     Connection conn = connectOutput();

@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <locale>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 #include "planning.h"
 #include "table.h"
@@ -83,74 +81,13 @@ std::string limitProblem(int min, int max, std::size_t always, std::size_t selec
 
 namespace {
 
-// The longest column name the server accepts, in characters.
-const std::size_t maxColumnNameLength = 64;
-
 // The selection string's column holds this many characters.
 const std::size_t maxRacks = 255;
-
-// The server compares column names without letter case, in every script:
-// the UTF-8 text decoded and each character lowered.
-std::wstring caseFolded(const std::string& name)
-{
-    static const std::locale unicode = [] {
-        try {
-            return std::locale("C.UTF-8");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }();
-    const std::ctype<wchar_t>& ctype = std::use_facet<std::ctype<wchar_t>>(unicode);
-    std::wstring folded;
-    for (std::size_t i = 0; i < name.size();) {
-        unsigned char lead = static_cast<unsigned char>(name[i]);
-        std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        wchar_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            unsigned char next = i + k < name.size() ? static_cast<unsigned char>(name[i + k]) : 0;
-            if ((next & 0xC0) != 0x80) {  // not UTF-8: the byte stands for itself
-                length = 1;
-                c = lead;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        folded += ctype.tolower(c);
-        i += length;
-    }
-    return folded;
-}
-
-// Characters of UTF-8 text: every byte that does not continue a character.
-std::size_t characters(const std::string& text)
-{
-    return std::count_if(text.begin(), text.end(),
-                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
-
-std::string extraColumnProblem(const std::vector<std::string>& stems)
-{
-    std::set<std::wstring> taken;
-    for (const Column& column : fixedColumns())
-        taken.insert(caseFolded(column.name));
-    for (const std::string& stem : stems) {
-        for (const std::string& name : {extraTotalColumn(stem), extraExceededColumn(stem)}) {
-            if (characters(name) > maxColumnNameLength)
-                return "Extra result column \"" + name + "\" is longer than " +
-                       std::to_string(maxColumnNameLength) + " characters.\n";
-            if (!taken.insert(caseFolded(name)).second)
-                return "Extra result column \"" + name +
-                       "\" clashes with another column of the results table.\n";
-        }
-    }
-    return "";
-}
 
 }  // namespace
 
 std::string inputProblem(const RunParams& params, const std::vector<int>& racknumbers,
-                         const RackLists& statuses, const RackLists& constraints,
-                         const std::vector<std::string>& stems)
+                         const RackLists& statuses, const RackLists& constraints)
 {
     if (params.numcombos < 0)
         return "Number of combinations is negative: " + std::to_string(params.numcombos) + "\n";
@@ -158,10 +95,6 @@ std::string inputProblem(const RunParams& params, const std::vector<int>& racknu
     for (int rack : racknumbers)
         if (rack < 0)
             return "Rack number " + std::to_string(rack) + " in the rack table is below 0.\n";
-
-    std::string extra = extraColumnProblem(stems);
-    if (!extra.empty())
-        return extra;
 
     if (racknumbers.size() > maxRacks)
         return "Too many racks for the selection string: " + std::to_string(racknumbers.size()) +
@@ -245,22 +178,114 @@ ConnectionSettings commandLineSettings(int argc, char** argv)
     return argc == 7 ? settingsFromWords(argv + 2) : ConnectionSettings();
 }
 
+// The statement text that every insert into table starts with.
+std::string insertStart(const std::string& table)
+{
+    return "insert into " + ResultSet::quotedIdentifier(table) +
+           " (combonum,selectednum,selects,needssams) values (";
+}
+
+void insertCombination(ResultSet& outputdb, const std::string& start, int combonum,
+                       int selectednum, const Combo& combo, int combosams)
+{
+    // The selection string holds only the digits 0 and 1.
+    outputdb.query << start << combonum << "," << selectednum << ",'" << combo << "',"
+                   << combosams << ")";
+    outputdb.store();
+}
+
 void generate(const RunParams& params, const RackLists& triggers, const RackLists& constraints,
               const std::vector<int>& a, const std::vector<int>& selectable,
               const std::vector<int>& needssams, int hassams, ResultSet& outputdb)
 {
-    const std::string insert = "insert into " + ResultSet::quotedIdentifier(params.tblname) +
-                               " (combonum,selectednum,selects,needssams) values (";
+    const std::string start = insertStart(params.tblname);
     for (int n = params.min; n <= params.max; ++n) {
         for (int j = 0; j < params.numcombos; ++j) {
             Combo combo = makeFacilitiesCombo(n, triggers, constraints, a, selectable);
             int combosams = params.sams ? needsSAMS(combo, needssams, hassams) : 0;
-            // The selection string holds only the digits 0 and 1.
-            outputdb.query << insert << j << "," << n << ",'" << combo << "'," << combosams
-                           << ")";
-            outputdb.store();
+            insertCombination(outputdb, start, j, n, combo, combosams);
         }
     }
+}
+
+// When both connections reach the same database, as the server names it,
+// a results table named like a planning table would replace that table.
+// The name is compared as the server compares table names: exactly, or
+// lowered where it keeps them without letter case.
+std::string planningTableProblem(Connection& conn, Connection& outputconn,
+                                 const std::string& tblname)
+{
+    ResultSet planning(&conn);
+    planning.query << "select database() as db";
+    planning.store();
+    planning.next();
+    ResultSet output(&outputconn);
+    output.query << "select database() as db";
+    output.store();
+    output.next();
+    // No default database reads as "": then no table can be named alike.
+    std::string database = planning["db"];
+    if (database.empty() || database != std::string(output["db"]))
+        return "";
+
+    std::string name = output.escapedLiteral(tblname);
+    output.query << "select if(@@lower_case_table_names = 0, binary " << name
+                 << ", binary lower(convert(" << name << " using utf8mb3))) in (";
+    const char* separator = "";
+    for (const std::string& table : planningTables()) {
+        output.query << separator << output.escapedLiteral(table);
+        separator = ",";
+    }
+    output.query << ") as planning";
+    output.store();
+    output.next();
+    if (truncateToInt(output["planning"]) != 1)
+        return "";
+    return "The results table \"" + tblname +
+           "\" would replace a table of the planning database.\n";
+}
+
+// A table name of the output database that no table or view holds.
+std::string freeTrialName(ResultSet& outputdb)
+{
+    outputdb.query << "select connection_id() as id";
+    outputdb.store();
+    outputdb.next();
+    std::string stem = "halvane_trial_" + std::string(outputdb["id"]);
+    for (int attempt = 1;; ++attempt) {
+        std::string name = attempt == 1 ? stem : stem + "_" + std::to_string(attempt);
+        outputdb.query << "select count(*) as taken from information_schema.tables"
+                       << " where table_schema = database() and table_name = "
+                       << outputdb.escapedLiteral(name);
+        outputdb.store();
+        outputdb.next();
+        if (truncateToInt(outputdb["taken"]) == 0)
+            return name;
+    }
+}
+
+// The server judges the new results table before the earlier one is
+// dropped: the run's create statement, its extra column pairs and one of
+// its inserts go to a trial table of a private name, which is dropped
+// again. A rejection ends the run through the library with the earlier
+// table untouched, and the trial table is dropped as the process ends.
+void tryResultsTable(const RunParams& params, const std::vector<std::string>& stems,
+                     const std::vector<int>& a, Connection& outputconn)
+{
+    ResultSet trial(&outputconn);
+    std::string name = freeTrialName(trial);
+    // Without "if not exists": a table that took the name meanwhile makes
+    // the create fail, and is never dropped here.
+    createTable(name, trial);
+    int dropTrial =
+        ResultSet::sendAtExit(outputconn, "drop table " + ResultSet::quotedIdentifier(name));
+    for (const std::string& stem : stems)
+        addExtraColumns(name, stem, trial);
+    if (params.numcombos > 0)
+        insertCombination(trial, insertStart(name), 0, params.min, Combo(a), 0);
+    trial.query << "drop table " << ResultSet::quotedIdentifier(name);
+    trial.store();
+    ResultSet::withdrawAtExit(dropTrial);
 }
 
 int run(int argc, char** argv)
@@ -304,11 +329,14 @@ int run(int argc, char** argv)
         return 1;
     }
     std::vector<std::string> stems = getSumsStems(conn);
-    problem = inputProblem(params, Combo::rackNumbers(), {r, s, a, o, k}, constraints, stems);
+    problem = inputProblem(params, Combo::rackNumbers(), {r, s, a, o, k}, constraints);
+    if (problem.empty())
+        problem = planningTableProblem(conn, outputconn, params.tblname);
     if (!problem.empty()) {
         std::cout << problem;
         return 1;
     }
+    tryResultsTable(params, stems, a, outputconn);
 
     ResultSet outputdb(&outputconn);
     makeTable(params.tblname, outputdb);

@@ -38,8 +38,7 @@ std::string limitProblem(int min, int max, std::size_t always, std::size_t selec
 // What makes a run impossible to generate safely: the message of the first
 // problem found, or "". statuses holds the five status lists.
 std::string inputProblem(const RunParams& params, const std::vector<int>& racknumbers,
-                         const RackLists& statuses, const RackLists& constraints,
-                         const std::vector<std::string>& stems);
+                         const RackLists& statuses, const RackLists& constraints);
 
 // One random combination of size racks: a, then racks drawn from selectable,
 // then what the constraints add.

@@ -101,11 +101,14 @@ const std::vector<Column>& fixedColumns()
 
 void makeTable(const std::string& tblname, ResultSet& conn)
 {
-    std::string table = ResultSet::quotedIdentifier(tblname);
-    conn.query << "drop table if exists " << table;
+    conn.query << "drop table if exists " << ResultSet::quotedIdentifier(tblname);
     conn.store();
+    createTable(tblname, conn);
+}
 
-    conn.query << "create table " << table << " (";
+void createTable(const std::string& tblname, ResultSet& conn)
+{
+    conn.query << "create table " << ResultSet::quotedIdentifier(tblname) << " (";
     const char* separator = "";
     for (const Column& column : fixedColumns()) {
         conn.query << separator << column.name << " " << column.type;

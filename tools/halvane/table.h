@@ -20,6 +20,10 @@ const std::vector<Column>& fixedColumns();
 // columns, through conn (a result set on the output database).
 void makeTable(const std::string& tblname, ResultSet& conn);
 
+// Creates the table tblname with the fixed columns (the create statement of
+// makeTable).
+void createTable(const std::string& tblname, ResultSet& conn);
+
 // The column pair added to a results table for one `sums` row.
 std::string extraTotalColumn(const std::string& outputfield);     // stem + "_ttl", a double
 std::string extraExceededColumn(const std::string& outputfield);  // stem + "_xcd", an int

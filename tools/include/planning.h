@@ -26,6 +26,9 @@ bool triggerExactlyOne(double value);
 void getConstraints(int idx, Connection& conn, std::vector<std::vector<int>>& triggers,
                     std::vector<std::vector<int>>& constraints, TriggerTest isTrigger);
 
+// The tables of the planning database that the suite reads.
+const std::vector<std::string>& planningTables();
+
 // The `outputfield` of every `sums` row, in the order the server returns
 // them: the stems of the extra result-column pairs.
 std::vector<std::string> getSumsStems(Connection& conn);

@@ -100,6 +100,13 @@ public:
     // Opens a connection; failure ends the process with status 1.
     static Connection makeConn(const std::string& host, const std::string& user,
                                const std::string& pass, const std::string& db);
+    // A statement that must reach the server on conn however the process
+    // ends, a failure reported here included: unless withdrawn first, it is
+    // sent as the process exits, and its outcome is not looked at. Returns
+    // the token that withdraws it.
+    static int sendAtExit(Connection& conn, const std::string& statement);
+    static void withdrawAtExit(int token);
+
     void setConn(MYSQL* newconn);   // replaces the connection
     MYSQL* getConn() const;         // the connection statements run on
 

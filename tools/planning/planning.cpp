@@ -53,3 +53,10 @@ std::vector<std::string> getSumsStems(Connection& conn)
             stems.push_back(sums["outputfield"]);
     return stems;
 }
+
+const std::vector<std::string>& planningTables()
+{
+    static const std::vector<std::string> tables = {
+        "runs", "racks", "locations", "modules", "selection", "runcons", "constraints", "sums"};
+    return tables;
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 const char* const defaultHost = "127.0.0.1";
 const char* const defaultUser = "root";
@@ -29,11 +30,17 @@ namespace {
 }
 
 // Every record opened, so that each stays reachable and is closed only as
-// the process ends.
+// the process ends, and the statements still to be sent before that.
 struct OpenConnections {
     std::vector<MYSQL*> records;
+    std::map<int, std::pair<MYSQL*, std::string>> atExit;
+    int nextAtExit = 0;
     ~OpenConnections()
     {
+        for (const auto& pending : atExit) {
+            const std::string& statement = pending.second.second;
+            mysql_real_query(pending.second.first, statement.data(), statement.size());
+        }
         for (MYSQL* record : records) {
             mysql_close(record);
             delete record;
@@ -210,6 +217,19 @@ Connection ResultSet::makeConn(const std::string& host, const std::string& user,
         std::exit(1);
     }
     return Connection(record);
+}
+
+int ResultSet::sendAtExit(Connection& conn, const std::string& statement)
+{
+    OpenConnections& open = openConnections();
+    int token = open.nextAtExit++;
+    open.atExit[token] = {conn.record(), statement};
+    return token;
+}
+
+void ResultSet::withdrawAtExit(int token)
+{
+    openConnections().atExit.erase(token);
 }
 
 void ResultSet::setConn(MYSQL* newconn)
