@@ -293,13 +293,55 @@ std::vector<std::vector<double>> drawnLines(const std::string& doc)
 const std::string accessDenied = "Failed to connect to database: Error: Access denied for user";
 const std::string missingTable = "Failure to execute: \n\t";
 
+// Planning data that copies run 1 as run idx, writing into the table that
+// the SQL expression tblname names.
+std::string copyOfRunOne(int idx, const std::string& tblname)
+{
+    std::string run = std::to_string(idx);
+    return "CREATE TEMPORARY TABLE r AS SELECT * FROM runs WHERE idx = 1;"
+           "UPDATE r SET idx = " + run + ", tblname = " + tblname + ";"
+           "INSERT INTO runs SELECT * FROM r; DROP TEMPORARY TABLE r;"
+           "INSERT INTO selection SELECT " + run + ", rack, status FROM selection WHERE run = 1;"
+           "INSERT INTO runcons SELECT " + run + ", cons FROM runcons WHERE run = 1;";
+}
+
 // Planning data that copies run 1 as run -1, writing into the given table.
 std::string negativeRun(const std::string& tblname)
 {
-    return "CREATE TEMPORARY TABLE r AS SELECT * FROM runs WHERE idx = 1;"
-           "UPDATE r SET idx = -1, tblname = " + lit(tblname) + "; INSERT INTO runs SELECT * FROM r;"
-           "INSERT INTO selection SELECT -1, rack, status FROM selection WHERE run = 1;"
-           "INSERT INTO runcons SELECT -1, cons FROM runcons WHERE run = 1;";
+    return copyOfRunOne(-1, lit(tblname));
+}
+
+// SQL for a text with a NUL byte between before and after.
+std::string withNul(const std::string& before, const std::string& after)
+{
+    return "CONCAT(" + lit(before) + ", CHAR(0), " + lit(after) + ")";
+}
+
+// The same text in C++.
+std::string nulText(const std::string& before, const std::string& after)
+{
+    return before + std::string(1, '\0') + after;
+}
+
+// Every stored string that reaches a statement, a document or a file line,
+// but the results table's name, holds a NUL byte.
+std::string nulStation()
+{
+    return "UPDATE runs SET name = " + withNul("Incre", "ment") + ";"
+           "UPDATE racks SET acronym = " + withNul("A", "RK") + " WHERE idx = 1;"
+           "UPDATE racks SET partner = " + withNul("JA", "XA") + " WHERE partner = 'JAXA';"
+           "UPDATE runcons SET cons = " + withNul("pair", "x") + ";"
+           "UPDATE constraints SET name = " + withNul("pair", "x") + ";"
+           "UPDATE sums SET name = " + withNul("Band", "width") + " WHERE outputfield = 'bandwidth';";
+}
+
+// A user of the test server who may read the planning database and do what
+// is given in the output database.
+std::string userWhoMay(const std::string& user, const std::string& outputRights)
+{
+    return "CREATE OR REPLACE USER " + user + "@'%' IDENTIFIED BY 'pw';"
+           "GRANT SELECT ON vesk_data.* TO " + user + "@'%';"
+           "GRANT " + outputRights + " ON vesk_output.* TO " + user + "@'%';";
 }
 
 // Racks 6 up to last, drawable in run 1.
@@ -445,7 +487,83 @@ std::vector<Row> halvaneRows()
                      // The constraint of that name still brings rack 5 with rack 4.
                      EXPECT_EQ(count(nasty, "SUBSTRING(selects, 5, 2) = '10'"), "0\n");
                  }),
+        // A NUL byte is part of the name: run 2 names no table of run 1.
+        fails("halvane_nul_in_table_name", "halvane", halvaneArgs("2"),
+              "Failure to execute: \n\tYou have an error in your SQL syntax",
+              copyOfRunOne(2, withNul("fleen1", "x"))),
+        succeeds("halvane_nul_in_constraint_name", "halvane", halvaneArgs("1"),
+                 "UPDATE runcons SET cons = " + withNul("pair", "x") + ";", "",
+                 [](const std::string&) {
+                     // No constraint of that name, so rack 5 is never drawn.
+                     EXPECT_EQ(count("fleen1", "SUBSTRING(selects, 6, 1) = '1'"), "0\n");
+                 }),
+        succeeds("halvane_nul_in_stored_names", "halvane", halvaneArgs("1"), nulStation(), "",
+                 [](const std::string&) {
+                     EXPECT_EQ(count("fleen1"), "80\n");
+                     // The constraint of that name still brings rack 5 with rack 4.
+                     EXPECT_EQ(count("fleen1", "SUBSTRING(selects, 5, 2) = '10'"), "0\n");
+                     EXPECT_NE(count("fleen1", "SUBSTRING(selects, 5, 2) = '11'"), "0\n");
+                 }),
+        // What the server will not take in the new table, or will not let
+        // this user do to it, is met on a trial table before the drop.
+        fails("halvane_extra_column_outside_the_bmp", "halvane", halvaneArgs("1"),
+              "Failure to execute: \n\tInvalid utf8mb4 character string: 'band\\xF0\\x9F\\x98\\x80_ttl'",
+              "ALTER TABLE sums MODIFY outputfield VARCHAR(48) CHARACTER SET utf8mb4 NOT NULL;"
+              "UPDATE sums SET outputfield = CONCAT('band', CONVERT(UNHEX('F09F9880') USING utf8mb4))"
+              " WHERE outputfield = 'bandwidth';"),
+        fails("halvane_user_without_create", "halvane",
+              {"1", "127.0.0.1", "nocreate", "pw", "vesk_data", "vesk_output"},
+              "Failure to execute: \n\tCREATE command denied to user 'nocreate'",
+              userWhoMay("nocreate", "SELECT, INSERT, DROP, ALTER")),
+        fails("halvane_user_without_alter", "halvane",
+              {"1", "127.0.0.1", "noalter", "pw", "vesk_data", "vesk_output"},
+              "Failure to execute: \n\tALTER command denied to user 'noalter'",
+              userWhoMay("noalter", "SELECT, INSERT, DROP, CREATE")),
+        fails("halvane_user_without_insert", "halvane",
+              {"1", "127.0.0.1", "noinsert", "pw", "vesk_data", "vesk_output"},
+              "Failure to execute: \n\tINSERT command denied to user 'noinsert'",
+              userWhoMay("noinsert", "SELECT, DROP, CREATE, ALTER")),
+        succeeds("halvane_user_with_the_rights_it_needs", "halvane",
+                 {"1", "127.0.0.1", "writer", "pw", "vesk_data", "vesk_output"},
+                 userWhoMay("writer", "SELECT, INSERT, DROP, CREATE, ALTER"), "",
+                 [](const std::string&) {
+                     EXPECT_EQ(count("fleen1"), "80\n");
+                     EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
+                 }),
+        // Names the server tells apart, though a locale's case folding
+        // makes them one.
+        succeeds("halvane_sharp_s_and_capital_sharp_s", "halvane", halvaneArgs("1"),
+                 "ALTER TABLE sums MODIFY outputfield VARCHAR(48) CHARACTER SET utf8mb4 NOT NULL;"
+                 "INSERT INTO sums (outputfield, increment) VALUES ('\u00df', 0), ('\u1e9e', 0);",
+                 "", [](const std::string&) {
+                     EXPECT_EQ(sql("information_schema",
+                                   "SELECT COUNT(*) FROM columns WHERE table_name = 'fleen1' AND"
+                                   " BINARY column_name IN ('\u00df_ttl', '\u00df_xcd',"
+                                   " '\u1e9e_ttl', '\u1e9e_xcd')"),
+                               "4\n");
+                 }),
+        // In another database a results table may bear a planning table's name.
+        succeeds("halvane_planning_table_name_in_the_output_database", "halvane",
+                 halvaneArgs("1"), "UPDATE runs SET tblname = 'racks';", "",
+                 [](const std::string&) { EXPECT_EQ(count("racks"), "80\n"); }),
+        succeeds("halvane_rack_numbered_at_the_end_of_int", "halvane", halvaneArgs("1"),
+                 "INSERT INTO racks (idx, acronym, partner, location, sams, attached)"
+                 " VALUES (2147483647, 'FAR', 'CSA', 0, 0, 0);"
+                 "INSERT INTO selection VALUES (1, 2147483647, 2);",
+                 "", [](const std::string&) {
+                     EXPECT_EQ(count("fleen1"), "80\n");
+                     // Always selected: the last of seven flags in every row.
+                     EXPECT_EQ(count("fleen1", "selects NOT LIKE '1_____1'"), "0\n");
+                 }),
     };
+    // The output database may be the planning database; a results table
+    // must then not take the place of a planning table.
+    for (const std::string& table : planningTables)
+        rows.push_back(fails("halvane_results_table_named_" + table + "_in_the_planning_database",
+                             "halvane", {"1", "127.0.0.1", "root", "@pw", "vesk_data", "vesk_data"},
+                             "The results table \"" + table +
+                                 "\" would replace a table of the planning database.\n",
+                             "UPDATE runs SET tblname = " + lit(table) + ";"));
     for (const std::string& table : planningTables) {
         if (table == "locations" || table == "modules")
             continue;
@@ -564,6 +682,23 @@ std::vector<Row> kelvoryRows()
                                    EXPECT_TRUE(contains(readFile(dir + "/combos.txt"),
                                                         "NASA\tESA\t" + nasty + "\t"));
                                })),
+        fails("kelvory_nul_in_table_name", "kelvory", kelvoryArgs("2"),
+              "Failure to execute: \n\tYou have an error in your SQL syntax",
+              copyOfRunOne(2, withNul("fleen1", "x"))),
+        afterPipeline(succeeds(
+            "kelvory_nul_in_stored_names", "kelvory", kelvoryArgs("1"), nulStation(),
+            everyoneSucceeds, [](const std::string& dir) {
+                std::string report = readFile(dir + "/report.ps");
+                EXPECT_TRUE(contains(report, "(" + nulText("A", "RK") + ")")) << report;
+                EXPECT_TRUE(contains(report, "/RUNNAME (" + nulText("Incre", "ment") + ") def"));
+                std::string combos = readFile(dir + "/combos.txt");
+                EXPECT_TRUE(contains(combos, "SAMS\t" + nulText("A", "RK") + "\tBIO\t"));
+                EXPECT_TRUE(contains(combos, "NASA\tESA\t" + nulText("JA", "XA") + "\t"));
+            })),
+        // Several rows for one rack that are not several racks: the first
+        // row is used.
+        succeeds("kelvory_location_held_twice", "kelvory", kelvoryArgs("1"),
+                 "ALTER TABLE locations DROP PRIMARY KEY; INSERT INTO locations VALUES (0, 1, 1);"),
     };
     for (const std::string& table : planningTables) {
         if (table == "sums")
@@ -626,6 +761,39 @@ std::vector<Row> tressikRows()
                      for (const std::vector<double>& line : lines)
                          EXPECT_EQ(line, std::vector<double>(4, 100));
                  }),
+        // Read in the order of the run: the colour before the glyph.
+        fails("tressik_missing_columns_sums_red_and_symbol", "tressik", tressikArgs("fleen1"),
+              "No field \"red\"", "ALTER TABLE sums DROP COLUMN red, DROP COLUMN symbol;"),
+        fails("tressik_colour_nan", "tressik", tressikArgs("fleen1"),
+              "Column \"red\" of table \"sums\" gives \"nan\", a number PostScript cannot read.\n",
+              "ALTER TABLE sums MODIFY red VARCHAR(20); UPDATE sums SET red = 'nan';"),
+        fails("tressik_colour_beyond_double", "tressik", tressikArgs("fleen1"),
+              "Column \"green\" of table \"sums\" gives \"1e999\", a number PostScript cannot"
+              " read.\n",
+              "ALTER TABLE sums MODIFY green VARCHAR(20); UPDATE sums SET green = '1e999';"),
+        fails("tressik_colour_minus_infinity", "tressik", tressikArgs("fleen1"),
+              "Column \"blue\" of table \"sums\" gives \"-inf\", a number PostScript cannot"
+              " read.\n",
+              "ALTER TABLE sums MODIFY blue VARCHAR(20); UPDATE sums SET blue = '-inf';"),
+        fails("tressik_colour_beyond_the_real_range", "tressik", tressikArgs("fleen1"),
+              "Column \"red\" of table \"sums\" gives \"1e39\", a number PostScript cannot read.\n",
+              "UPDATE sums SET red = 1e39;"),
+        fails("tressik_point_beyond_the_real_range", "tressik", tressikArgs("fleen1"),
+              "Column \"energy_crewtend_xcd\" of table \"fleen1\" gives \"-5e+39\", a number"
+              " PostScript cannot read.\n",
+              "", "UPDATE fleen1 SET energy_crewtend_xcd = 1e39 WHERE idx = 1;"),
+        // Shown inside strings, such numbers are text and stay as written.
+        succeeds("tressik_colour_at_the_end_of_the_real_range", "tressik", tressikArgs("fleen1"),
+                 "UPDATE sums SET red = 3.40282e38, green = -3.40282e38, blue = 1e-50;", "",
+                 [](const std::string& dir) {
+                     EXPECT_TRUE(contains(readFile(dir + "/resources.ps"),
+                                          "3.40282e+38 -3.40282e+38 1e-50 setrgbcolor (square)"));
+                 }),
+        succeeds("tressik_nul_in_stored_names", "tressik", tressikArgs("fleen1"), nulStation(),
+                 "", [](const std::string& dir) {
+                     EXPECT_TRUE(contains(readFile(dir + "/resources.ps"),
+                                          " (" + nulText("Band", "width") + ")\n] tableColumn"));
+                 }),
         afterPipeline(succeeds("tressik_injection_text", "tressik", tressikArgs(nasty),
                                nastyStation(), "", [](const std::string& dir) {
                                    std::string shown = postScriptText(dir + "/resources.ps");
@@ -677,6 +845,11 @@ std::vector<Row> pordinRows()
                      EXPECT_EQ(dataArray(doc, "DATAX"), "0\n");
                      EXPECT_EQ(dataArray(doc, "DATAY"), "0\n");
                  }),
+        fails("pordin_runtime_beyond_the_real_range", "pordin", pordinArgs("10", "20", "fleen1"),
+              // The mean of twenty times 1e39, as the server computes it.
+              "Column \"runtime_ttl\" of table \"fleen1\" gives \"1.0000000000000002e39\", a"
+              " number PostScript cannot read.\n",
+              "", everyoneSucceeds + "UPDATE fleen1 SET runtime_ttl = 1e39;"),
         afterPipeline(succeeds("pordin_injection_text", "pordin", pordinArgs("10", "20", nasty),
                                nastyStation())),
     };
@@ -765,7 +938,8 @@ TEST_P(BadInput, Holds)
     if (row.kind == Kind::MustFail) {
         std::string state = mainServerState();
         expectCleanFailure(row, dir, false);
-        expectCleanFailure(row, dir, true);
+        if (!targetsOf(row.args, dir).empty())
+            expectCleanFailure(row, dir, true);
         EXPECT_TRUE(mainServerState() == state) << "the databases changed";
         return;
     }
