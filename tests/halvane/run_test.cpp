@@ -346,12 +346,10 @@ TEST_F(HalvaneRun, UnsoundInputIsRefusedBeforeTheDrop)
     };
     for (const Rejected& c : rejectedColumns) {
         plan("DELETE FROM sums; INSERT INTO sums (outputfield) VALUES " + c.values);
-        Outcome outcome = halvane();
-        EXPECT_EQ(outcome.status, 1) << c.values;
-        EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\t" + c.error + "\n\n\tOn query: \""
-                                    "alter table `halvane_trial_", 0),
-                  0u)
-            << outcome.out;
+        expectFailureMessages(halvane(), false,
+                              "Failure to execute: \n\t" + c.error +
+                                  "\n\n\tOn query: \"alter table `halvane_trial_",
+                              "", c.values);
         expectEarlierResultsKept();
         EXPECT_EQ(output("SHOW TABLES"), "results\n") << c.values;
     }
@@ -376,11 +374,10 @@ TEST_F(HalvaneRun, MorePairsThanTheEngineHoldsAreRefusedBeforeTheDrop)
     std::string checksum = output("CHECKSUM TABLE results EXTENDED");
     plan("INSERT INTO sums (outputfield) SELECT CONCAT('extra', seq) FROM seq_1_to_320");
     Outcome outcome = halvane();
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\tCan't create table `vesk_output`."
-                                "`halvane_trial_", 0),
-              0u)
-        << outcome.out;
+    expectFailureMessages(outcome, false,
+                          "Failure to execute: \n\tCan't create table `vesk_output`."
+                          "`halvane_trial_",
+                          "", "320 sums rows");
     EXPECT_NE(outcome.out.find("\"Too many columns\""), std::string::npos) << outcome.out;
     expectEarlierResultsKept();
     EXPECT_EQ(output("CHECKSUM TABLE results EXTENDED"), checksum);
@@ -449,12 +446,10 @@ TEST_F(HalvaneRun, ServerRejectionOfTheNameEndsWithTheLibrarysMessage)
     // A name the server refuses (trailing blank) passes every check of the
     // run; the server rejects the drop statement itself.
     station(0, 2, 1, 1, 1, "bad name ");
-    Outcome outcome = halvane();
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out.rfind("Failure to execute: \n\tIncorrect table name 'bad name '\n\n"
-                                "\tOn query: \"drop table if exists `bad name `\"\n", 0),
-              0u)
-        << outcome.out;
+    expectFailureMessages(halvane(), false,
+                          "Failure to execute: \n\tIncorrect table name 'bad name '\n\n"
+                          "\tOn query: \"drop table if exists `bad name `\"\n",
+                          "", "a name with a trailing blank");
     EXPECT_EQ(output("SHOW TABLES"), "");
 }
 

@@ -511,18 +511,6 @@ std::vector<Row> halvaneRows()
               "ALTER TABLE sums MODIFY outputfield VARCHAR(48) CHARACTER SET utf8mb4 NOT NULL;"
               "UPDATE sums SET outputfield = CONCAT('band', CONVERT(UNHEX('F09F9880') USING utf8mb4))"
               " WHERE outputfield = 'bandwidth';"),
-        fails("halvane_user_without_create", "halvane",
-              {"1", "127.0.0.1", "nocreate", "pw", "vesk_data", "vesk_output"},
-              "Failure to execute: \n\tCREATE command denied to user 'nocreate'",
-              userWhoMay("nocreate", "SELECT, INSERT, DROP, ALTER")),
-        fails("halvane_user_without_alter", "halvane",
-              {"1", "127.0.0.1", "noalter", "pw", "vesk_data", "vesk_output"},
-              "Failure to execute: \n\tALTER command denied to user 'noalter'",
-              userWhoMay("noalter", "SELECT, INSERT, DROP, CREATE")),
-        fails("halvane_user_without_insert", "halvane",
-              {"1", "127.0.0.1", "noinsert", "pw", "vesk_data", "vesk_output"},
-              "Failure to execute: \n\tINSERT command denied to user 'noinsert'",
-              userWhoMay("noinsert", "SELECT, DROP, CREATE, ALTER")),
         succeeds("halvane_user_with_the_rights_it_needs", "halvane",
                  {"1", "127.0.0.1", "writer", "pw", "vesk_data", "vesk_output"},
                  userWhoMay("writer", "SELECT, INSERT, DROP, CREATE, ALTER"), "",
@@ -556,6 +544,19 @@ std::vector<Row> halvaneRows()
                      EXPECT_EQ(count("fleen1", "selects NOT LIKE '1_____1'"), "0\n");
                  }),
     };
+    // A user who may do all but one of what the run does to the new table.
+    for (std::string right : {"CREATE", "ALTER", "INSERT"}) {
+        std::string user = "no" + right;
+        std::string others;
+        for (std::string other : {"SELECT", "INSERT", "DROP", "CREATE", "ALTER"})
+            if (other != right)
+                others += (others.empty() ? "" : ", ") + other;
+        rows.push_back(fails("halvane_user_without_" + right, "halvane",
+                             {"1", "127.0.0.1", user, "pw", "vesk_data", "vesk_output"},
+                             "Failure to execute: \n\t" + right + " command denied to user '" +
+                                 user + "'",
+                             userWhoMay(user, others)));
+    }
     // The output database may be the planning database; a results table
     // must then not take the place of a planning table.
     for (const std::string& table : planningTables)
@@ -764,17 +765,6 @@ std::vector<Row> tressikRows()
         // Read in the order of the run: the colour before the glyph.
         fails("tressik_missing_columns_sums_red_and_symbol", "tressik", tressikArgs("fleen1"),
               "No field \"red\"", "ALTER TABLE sums DROP COLUMN red, DROP COLUMN symbol;"),
-        fails("tressik_colour_nan", "tressik", tressikArgs("fleen1"),
-              "Column \"red\" of table \"sums\" gives \"nan\", a number PostScript cannot read.\n",
-              "ALTER TABLE sums MODIFY red VARCHAR(20); UPDATE sums SET red = 'nan';"),
-        fails("tressik_colour_beyond_double", "tressik", tressikArgs("fleen1"),
-              "Column \"green\" of table \"sums\" gives \"1e999\", a number PostScript cannot"
-              " read.\n",
-              "ALTER TABLE sums MODIFY green VARCHAR(20); UPDATE sums SET green = '1e999';"),
-        fails("tressik_colour_minus_infinity", "tressik", tressikArgs("fleen1"),
-              "Column \"blue\" of table \"sums\" gives \"-inf\", a number PostScript cannot"
-              " read.\n",
-              "ALTER TABLE sums MODIFY blue VARCHAR(20); UPDATE sums SET blue = '-inf';"),
         fails("tressik_colour_beyond_the_real_range", "tressik", tressikArgs("fleen1"),
               "Column \"red\" of table \"sums\" gives \"1e39\", a number PostScript cannot read.\n",
               "UPDATE sums SET red = 1e39;"),
@@ -800,6 +790,18 @@ std::vector<Row> tressikRows()
                                    EXPECT_TRUE(contains(shown, nastyShown)) << shown;
                                })),
     };
+    // Colours stored as text that reads as no finite number.
+    struct StoredColour {
+        std::string name, component, text;
+    };
+    for (const StoredColour& c : {StoredColour{"nan", "red", "nan"},
+                                  StoredColour{"beyond_double", "green", "1e999"},
+                                  StoredColour{"minus_infinity", "blue", "-inf"}})
+        rows.push_back(fails("tressik_colour_" + c.name, "tressik", tressikArgs("fleen1"),
+                             "Column \"" + c.component + "\" of table \"sums\" gives \"" + c.text +
+                                 "\", a number PostScript cannot read.\n",
+                             "ALTER TABLE sums MODIFY " + c.component + " VARCHAR(20);"
+                             "UPDATE sums SET " + c.component + " = " + lit(c.text) + ";"));
     return rows;
 }
 
