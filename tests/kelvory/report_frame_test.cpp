@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
 #include "boxbuild.h"
+#include "pages.h"
 #include "postscript.h"
+#include "report_geometry.h"
 #include "support.h"
-
-extern const char ps_drawgrid[];
-extern const char ps_drawbar[];
 
 namespace {
 
@@ -61,24 +61,24 @@ std::string parameterLines(const std::string& numticks, const std::string& tickw
            "\n";
 }
 
-std::string written(void (*piece)(std::ostream&))
-{
-    std::ostringstream out;
-    piece(out);
-    return out.str();
-}
-
-const std::string sixBlank(6, '\n');
-
 TEST(ReportFrame, OpeningSectionsInOrder)
 {
-    std::string expected =
-        written(writeFrameHeader) +
-        parameterLines("12", "/TICKWIDTH 22.5 cm NUMTICKS div def", "3", "1", "2",
-                       "Run \\(a\\\\b", "12") +
-        written(writePageSetup) + sixBlank + ps_drawgrid + sixBlank + ps_drawbar + "\n" +
-        written(writeDrawTable) + "\n" + written(writeTableColumn) + "\n\n" + "drawGrid\n\n";
-    EXPECT_EQ(frameOf(12, 3, 2, 12, "Run (a\\b"), expected);
+    std::vector<std::string> lines = linesOf(frameOf(12, 3, 2, 12, "Run (a\\b"));
+    std::vector<OutlineStep> opening = outline({
+        exactLines(frameHeader),
+        exactLines(parameterLines("12", "/TICKWIDTH 22.5 cm NUMTICKS div def", "3", "1", "2",
+                                  "Run \\(a\\\\b", "12")),
+        exactLines(pageSetupLine + std::string(6, '\n')),
+        {commentLines(5), procedure("drawGrid")},
+        exactLines(std::string(6, '\n') + "% index name value drawbar -"),
+        {commentLines(1), procedure("drawBar")},
+        exactLines("\n" + drawTableComments),
+        {procedure("drawTable")},
+        exactLines("\n" + tableColumnComment),
+        {procedure("tableColumn")},
+        exactLines("\n\ndrawGrid\n\n"),
+    });
+    EXPECT_EQ(expectOutline(lines, 0, opening), lines.size());
 }
 
 TEST(ReportFrame, NeverColumnsAndTheChartWithoutBars)
@@ -92,17 +92,6 @@ TEST(ReportFrame, NeverColumnsAndTheChartWithoutBars)
     EXPECT_NE(noBars.find(parameterLines("0", "/TICKWIDTH 22.5 cm 1 div def", "0", "1", "0", "",
                                          "0")),
               std::string::npos);
-}
-
-TEST(ReportFrame, ChartProceduresOpenWithTheirComments)
-{
-    std::string grid = ps_drawgrid;
-    std::string bar = ps_drawbar;
-    std::string gridHead = grid.substr(0, grid.find("/drawGrid {\n"));
-    EXPECT_EQ(std::count(gridHead.begin(), gridHead.end(), '\n'), 5);
-    EXPECT_EQ(gridHead.find("% "), 0u);
-    EXPECT_EQ(bar.find("% index name value drawbar -\n% "), 0u);
-    EXPECT_EQ(std::count(bar.begin(), bar.begin() + bar.find("/drawBar {\n"), '\n'), 2);
 }
 
 TEST(ReportFrame, PageTwoOutlinesAndClosingLines)
@@ -145,6 +134,12 @@ struct Report {
     std::string runname = "Run (1";
 };
 
+// Bar i of the report's chart: from 100 down in equal steps, none empty.
+double barValue(const Report& r, int i)
+{
+    return 100.0 * (r.bars - i) / r.bars;
+}
+
 std::string documentOf(const Report& r)
 {
     Totals::partners = r.partners;
@@ -159,7 +154,7 @@ std::string documentOf(const Report& r)
     std::ostringstream out;
     printFile(out, r.bars, r.never, numPartners(), 7, r.runname);
     for (int i = 0; i < r.bars; ++i)
-        out << i << " (RK" << i << ") " << PostScriptOut::number(100.0 - i * 100.0 / 3)
+        out << i << " (RK" << i << ") " << PostScriptOut::number(barValue(r, i))
             << " drawBar\n";
     printTables(out, r.never);
     out << "NEVERX NEVERY 0 () [\n";
@@ -207,6 +202,112 @@ TEST(ReportFrame, EveryShapeOfReportRendersAsTwoPages)
         EXPECT_EQ(r.messages.find("Error"), std::string::npos) << r.messages;
     }
     removeTree(dir);
+}
+
+using namespace report;
+
+std::string reportFile(const std::string& dir, const Report& report)
+{
+    std::string path = dir + "/report.ps";
+    writeFile(path, documentOf(report));
+    return path;
+}
+
+// Each bar centred in its slot, half the slot wide, as high as its
+// percentage, filled with the bar colour inside its black outline: slots
+// of 0.75 cm up to 30 bars, 22.5 cm shared out beyond.
+TEST(ReportPicture, BarsStandInTheirSlotsAsHighAsTheirValues)
+{
+    for (int bars : {4, 31}) {
+        Report report;
+        report.bars = bars;
+        std::string dir = makeTempDir();
+        std::vector<PageImage> pages = renderPages(reportFile(dir, report));
+        ASSERT_EQ(pages.size(), 2u);
+        const PageImage& page = pages[0];
+        EXPECT_EQ(page.width(), 11 * inch);
+        EXPECT_EQ(page.height(), pageHeight);
+
+        std::vector<double> values;
+        for (int i = 0; i < bars; ++i)
+            values.push_back(barValue(report, i));
+        expectBars(page, values, std::to_string(bars) + " bars");
+        removeTree(dir);
+    }
+}
+
+// Page 2: the grey rows of each table, and the rows its columns fill.
+TEST(ReportPicture, PageTwoTablesShadedAndFilled)
+{
+    Report five;
+    five.never = 5;
+    Report twoColumns;
+    twoColumns.bars = 31;
+    twoColumns.never = 31;
+    twoColumns.partners = {};
+    const std::vector<int> belowTheHeader = {0, 2, 4, 6, 8};
+    for (const Report* report : {&five, &twoColumns}) {
+        std::string dir = makeTempDir();
+        std::string path = reportFile(dir, *report);
+        std::vector<PageImage> pages = renderPages(path);
+        ASSERT_EQ(pages.size(), 2u);
+        const PageImage& page = pages[1];
+        int partners = static_cast<int>(report->partners.size());
+        int neverColumns = report->never <= 30 ? 1 : 2;
+        double neverBottom = neverY(report->never);
+        std::string what = std::to_string(report->never) + " never selectable: ";
+
+        expectGreyRows(page, {resourcesX, resourcesY, resourcesX + textCell, resourcesY + 11 * fontSize},
+                       fontSize, belowTheHeader, what + "resources labels");
+        expectGreyRows(page, {resourcesX + textCell, resourcesY,
+                              resourcesX + textCell + (partners + 1) * numberCell,
+                              resourcesY + 11 * fontSize},
+                       fontSize, belowTheHeader, what + "resources values");
+        std::vector<int> everySecond;
+        for (int row = 0; row < report->never; row += 2)
+            everySecond.push_back(row);
+        expectGreyRows(page, {neverX, neverBottom, neverX + neverColumns * textCell,
+                              neverBottom + report->never * fontSize},
+                       fontSize, everySecond, what + "never selectable");
+        expectGreyRows(page, {runX, runY, runX + 2 * textCell, runY + 9 * fontSize}, fontSize,
+                       {0, 2, 4, 6, 8}, what + "run");
+
+        // Each column's first entry stands in the row E - 1 from the bottom,
+        // E being its number of entries: up to 30 names a column.
+        std::vector<ShownText> texts = shownTexts(path, pageHeight);
+        for (int p = 0; p < report->never; ++p) {
+            int column = p / 30, entries = std::min(report->never, 30);
+            if (column == 1)
+                entries = 30;
+            EXPECT_EQ(textAt(texts, 1, neverX + column * textCell + 2,
+                             entryY(neverBottom, entries - 1 - p % 30)),
+                      "NV" + std::to_string(p))
+                << what;
+        }
+        const char* runValues[] = {"900", "250", "10", "35", "100", "2", "30", "5", "1"};
+        const char* runLabels[] = {"Upmass (kg)", "Att P/Ls (kg)", "Middecks (MDLs)",
+                                   "Crew Time (hrs per week)", "Crew Trng (hrs)", "Stowage (racks)",
+                                   "Power (kW)", "K/A Power (kW)", "CAM Hskpg (kW)"};
+        for (int k = 0; k < 9; ++k) {
+            EXPECT_EQ(textAt(texts, 1, runX + 2, entryY(runY, 8 - k)), runLabels[k]) << what;
+            EXPECT_EQ(textAt(texts, 1, runX + textCell + 2, entryY(runY, 8 - k)), runValues[k]) << what;
+        }
+        std::vector<std::string> headings = {"Total"};
+        headings.insert(headings.end(), report->partners.begin(), report->partners.end());
+        for (size_t p = 0; p < headings.size(); ++p) {
+            double x = resourcesX + textCell + p * numberCell + 2;
+            EXPECT_EQ(textAt(texts, 1, x, entryY(resourcesY, 10)), headings[p]) << what;
+            for (int row = 0; row < 10; ++row)
+                EXPECT_NE(textAt(texts, 1, x, entryY(resourcesY, row)), "")
+                    << what << headings[p] << ", row " << row;
+        }
+        EXPECT_EQ(textAt(texts, 1, resourcesX + 2, entryY(resourcesY, 10)), "Resource:") << what;
+        EXPECT_EQ(textAt(texts, 1, resourcesX + 2, entryY(resourcesY, 9)),
+                  "Press Payloads Selected (7):")
+            << what;
+        EXPECT_EQ(textAt(texts, 1, resourcesX + 2, entryY(resourcesY, 0)), "Crew Time:") << what;
+        removeTree(dir);
+    }
 }
 
 }  // namespace

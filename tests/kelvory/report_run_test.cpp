@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "pages.h"
 #include "ps.h"
+#include "report_geometry.h"
 #include "support.h"
 
 namespace {
@@ -216,6 +218,58 @@ TEST_F(ReportRunTest, WritesTheWholeReportAndTheCombinationsFile)
     EXPECT_EQ(rendering.status, 0) << rendering.messages;
     EXPECT_EQ(rendering.pages, 2) << rendering.messages;
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}));
+}
+
+// The columns of expectedColumns: for each, its heading and its entries
+// from the top.
+std::vector<std::pair<std::string, std::vector<std::string>>> columnsOf(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> columns;
+    for (const std::string& line : linesOf(text)) {
+        if (line.size() > 2 && line.compare(line.size() - 2, 2, " [") == 0) {
+            size_t open = line.rfind(" (");
+            columns.push_back({line.substr(open + 2, line.size() - open - 5), {}});
+        } else if (!columns.empty() && line.size() > 1 && line[0] == '(') {
+            columns.back().second.push_back(line.substr(1, line.size() - 2));
+        }
+    }
+    return columns;
+}
+
+// What a planner sees: the two bars in their slots, and page 2's columns
+// in their places, the partners one NUMBERCELL apart after the Total.
+TEST_F(ReportRunTest, TheRenderedReportShowsBarsAndColumnsInPlace)
+{
+    ASSERT_EQ(runKelvory().status, 0);
+    std::vector<PageImage> pages = renderPages(report);
+    ASSERT_EQ(pages.size(), 2u);
+    using namespace report;
+    expectBars(pages[0], {100, 50}, "report");
+
+    std::vector<ShownText> texts = shownTexts(report, pageHeight);
+    auto columns = columnsOf(expectedColumns);
+    ASSERT_EQ(columns.size(), 5u);
+    ASSERT_EQ(columns[0].first, "");  // the run values: no heading
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(textAt(texts, 1, runX + textCell + 2, entryY(runY, 8 - row)),
+                  columns[0].second[row])
+            << "run value " << row;
+    for (size_t p = 1; p < columns.size(); ++p) {
+        double x = resourcesX + textCell + (p - 1) * numberCell + 2;
+        EXPECT_EQ(textAt(texts, 1, x, entryY(resourcesY, 10)), columns[p].first);
+        for (int row = 0; row < 10; ++row)
+            EXPECT_EQ(textAt(texts, 1, x, entryY(resourcesY, 9 - row)), columns[p].second[row])
+                << columns[p].first << ", row " << row;
+    }
+    EXPECT_EQ(textAt(texts, 1, neverX + 2, entryY(neverY(1), 0)), "RK4");
+    ShownText title = findText(texts, 1, "Inc (7)");
+    EXPECT_NEAR(title.x + title.width / 2, runX + textCell, 1.5);
+    EXPECT_NEAR(title.y, runY + 9 * fontSize + 2, 1);
+    expectGreyRows(pages[1], {neverX, neverY(1), neverX + textCell, neverY(1) + fontSize}, fontSize,
+                   {0}, "never selectable");
+    expectGreyRows(pages[1], {resourcesX + textCell, resourcesY, resourcesX + textCell + 4 * numberCell,
+                              resourcesY + 11 * fontSize},
+                   fontSize, {0, 2, 4, 6, 8}, "resources values");
 }
 
 TEST_F(ReportRunTest, OtherDatabasesNamedOnTheCommandLineServeEveryStep)

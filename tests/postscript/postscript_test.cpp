@@ -96,31 +96,17 @@ TEST(PostScriptOut, WritesCodeUnchangedAndTextEscaped)
 
 TEST(PostScriptFrame, HeaderPageAndClosingLines)
 {
-    EXPECT_EQ(written(writeFrameHeader),
-              "%!PS-Adobe-3.0 EPSF-3.0\n"
-              "%%BoundingBox: 0 0 595 842\n"
-              "%%Title: increment.ps\n"
-              "%%Creator: Wendrake\n"
-              "%%CreationDate: Wed Aug 11 15:54:27 2004\n"
-              "%%EndComments\n"
-              "64 dict begin\n"
-              "/inch {72 mul} def\n"
-              "/cm {28.34 mul} def\n" +
-                  std::string(80, '%') + "\n");
-    EXPECT_EQ(written(writePageSetup), "<< /PageSize [11 inch 8.5 inch] >> setpagedevice\n");
-    EXPECT_EQ(written(writeClosingLines), "newpath\nend\nshowpage\n%%EOF\n");
+    EXPECT_EQ(written(writeFrameHeader), frameHeader);
+    EXPECT_EQ(written(writePageSetup), pageSetupLine);
+    EXPECT_EQ(written(writeClosingLines), closingLines);
 }
 
 TEST(PostScriptFrame, ProceduresOpenWithTheirCallingComments)
 {
     std::string table = written(writeDrawTable);
-    EXPECT_EQ(table.rfind("% x y rows columns cellwidth header? title drawTable\n"
-                          "% Draws the outline of a table at the specified (x,y) with rows and "
-                          "columns, adding one extra row for column headers, and centering a "
-                          "title.\n/drawTable {\n", 0),
-              0u);
+    EXPECT_EQ(table.rfind(drawTableComments + "/drawTable {\n", 0), 0u);
     std::string column = written(writeTableColumn);
-    EXPECT_EQ(column.rfind("% x y header? title columndata tableColumn\n/tableColumn {\n", 0), 0u);
+    EXPECT_EQ(column.rfind(tableColumnComment + "/tableColumn {\n", 0), 0u);
     for (const std::string* procedure : {&table, &column}) {
         EXPECT_EQ(procedure->substr(procedure->size() - 6), "} def\n");
         EXPECT_EQ(procedure->find("\n\n"), std::string::npos);

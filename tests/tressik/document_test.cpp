@@ -1,3 +1,4 @@
+#include "pages.h"
 #include "ps.h"
 #include "support.h"
 #include "tressik.h"
@@ -6,17 +7,9 @@
 
 #include <sstream>
 
-namespace {
+#include "postscript.h"
 
-// Index of the first line equal to wanted at or after from; fails when none.
-size_t lineAfter(const std::vector<std::string>& lines, const std::string& wanted, size_t from)
-{
-    for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i] == wanted)
-            return i;
-    ADD_FAILURE() << "no line \"" << wanted << "\" after line " << from;
-    return lines.size();
-}
+namespace {
 
 TEST(DrawLine, WritesColourGlyphAndPointsWithTwoBlanksBeforeTheBracket)
 {
@@ -81,54 +74,64 @@ TEST(Prologue, SectionsInOrder)
 {
     std::vector<std::string> lines = linesOf(written(printFile));
     const std::string rule(80, '%');
-    std::vector<std::string> header = {
-        "%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 595 842", "%%Title: increment.ps",
-        "%%Creator: Wendrake", "%%CreationDate: Wed Aug 11 15:54:27 2004", "%%EndComments",
-        "64 dict begin", "/inch {72 mul} def", "/cm {28.34 mul} def", rule,
-        "/TENHEIGHT 1.5 cm def ", "/NUMTICKS 37 def", "/TICKWIDTH 0.5 cm def",
-        "/BUFFER 0.75 inch def", "/BORDERX 5.5 inch NUMTICKS TICKWIDTH mul 2 div sub BUFFER sub def",
-        "/BORDERY 4.25 inch TENHEIGHT 5 mul sub BUFFER sub def", "/GRIDX BORDERX BUFFER add def",
-        "/GRIDY BORDERY BUFFER add def", "/GS 3 def % standard dimension of the glyphs in points.",
-        "/XLABEL (Number of Racks Selected) def", "/YLABEL (Successful Groups (%)) def",
-        "/TITLE (Increment-Length Resources) def", "/FONTSIZE 10 def", "/TEXTCELL 1.2 inch def",
-        "/NUMBERCELL 0.25 inch def", "<< /PageSize [11 inch 8.5 inch] >> setpagedevice", rule};
-    ASSERT_GE(lines.size(), header.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + header.size()), header);
+    std::vector<OutlineStep> prologue = outline({
+        exactLines(frameHeader),
+        exactLines("/TENHEIGHT 1.5 cm def \n"
+                   "/NUMTICKS 37 def\n"
+                   "/TICKWIDTH 0.5 cm def\n"
+                   "/BUFFER 0.75 inch def\n"
+                   "/BORDERX 5.5 inch NUMTICKS TICKWIDTH mul 2 div sub BUFFER sub def\n"
+                   "/BORDERY 4.25 inch TENHEIGHT 5 mul sub BUFFER sub def\n"
+                   "/GRIDX BORDERX BUFFER add def\n"
+                   "/GRIDY BORDERY BUFFER add def\n"
+                   "/GS 3 def % standard dimension of the glyphs in points.\n"
+                   "/XLABEL (Number of Racks Selected) def\n"
+                   "/YLABEL (Successful Groups (%)) def\n"
+                   "/TITLE (Increment-Length Resources) def\n"
+                   "/FONTSIZE 10 def\n"
+                   "/TEXTCELL 1.2 inch def\n"
+                   "/NUMBERCELL 0.25 inch def\n"),
+        exactLines(pageSetupLine + rule),
+        {commentLines(2)},
+        exactLines("/pointX { TICKWIDTH mul GRIDX add TICKWIDTH 2 div add } def"),
+        {commentLines(2)},
+        exactLines("/pointY { TENHEIGHT mul 10 div GRIDY add } def\n" + rule),
+        {commentLines(5), procedure("drawGrid"), commentLines(4), procedure("drawLine"),
+         commentLines(3), procedure("drawLabel")},
+        exactLines(rule + "\n%%% Table functions " + std::string(60, '%') + "\n" + rule),
+        exactLines(drawTableComments),
+        {procedure("drawTable")},
+        exactLines("\n" + tableColumnComment),
+        {procedure("tableColumn")},
+        exactLines("\n% x y cellwidth rowdata tableRow"),
+        {procedure("tableRow")},
+        exactLines("\n" + rule + "\n%%% End table functions " + std::string(56, '%') + "\n" + rule +
+                   "\n% glyph functions"),
+        {commentLines(5)},
+        exactLines("/circle { currentpoint GS 0 360 arc fill } def"),
+        {procedure("cross"), procedure("plus"), procedure("square"), procedure("diamond"),
+         procedure("asterisk"), procedure("underscore"), procedure("triangle")},
+        exactLines("/smallcircle { 0.7 0.7 scale circle } def\n"
+                   "/smallsquare { 0.7 0.7 scale square } def\n"
+                   "/smalldiamond { 0.7 0.7 scale diamond } def\n"
+                   "/smallasterisk { 0.7 0.7 scale asterisk } def\n" +
+                   rule + "\n% Line example:\n"
+                   "%128 0 128 setrgbcolor (circle) 0 [ 100 96.5 88.3 74 66 50 32 13 ] drawLine"),
+    });
+    EXPECT_EQ(expectOutline(lines, 0, prologue), lines.size());
 
-    size_t at = header.size();
-    at = lineAfter(lines, "/pointX { TICKWIDTH mul GRIDX add TICKWIDTH 2 div add } def", at);
-    at = lineAfter(lines, "/pointY { TENHEIGHT mul 10 div GRIDY add } def", at);
-    EXPECT_EQ(lines[at + 1], rule);
-    at = lineAfter(lines, "/drawGrid {", at);
-    at = lineAfter(lines, "/drawLine {", at);
-    at = lineAfter(lines, "/drawLabel {", at);
-    at = lineAfter(lines, rule, at);
-    EXPECT_EQ(lines[at + 1], "%%% Table functions " + std::string(60, '%'));
-    EXPECT_EQ(lines[at + 2], rule);
-    at = lineAfter(lines, "/drawTable {", at);
-    at = lineAfter(lines, "/tableColumn {", at);
-    at = lineAfter(lines, "% x y cellwidth rowdata tableRow", at);
-    EXPECT_EQ(lines[at - 1], "");
-    at = lineAfter(lines, "/tableRow {", at);
-    at = lineAfter(lines, rule, at);
-    EXPECT_EQ(lines[at - 1], "");
-    EXPECT_EQ(lines[at + 1], "%%% End table functions " + std::string(56, '%'));
-    EXPECT_EQ(lines[at + 2], rule);
-    EXPECT_EQ(lines[at + 3], "% glyph functions");
+    // The two glyphs whose operands are stated.
+    std::vector<std::string> asterisk = procedureLines(lines, "asterisk");
+    std::vector<std::string> triangle = procedureLines(lines, "triangle");
+    ASSERT_EQ(asterisk.size(), 1u);
+    ASSERT_EQ(triangle.size(), 1u);
+    EXPECT_NE(asterisk[0].find(" 0 45 135 "), std::string::npos) << asterisk[0];
+    EXPECT_EQ(triangle[0].rfind("/triangle { 2 2 scale ", 0), 0u) << triangle[0];
 
-    at += 9;
-    const char* glyphs[] = {"circle", "cross", "plus", "square", "diamond", "asterisk",
-                            "underscore", "triangle", "smallcircle", "smallsquare",
-                            "smalldiamond", "smallasterisk"};
-    for (const char* glyph : glyphs) {
-        ASSERT_LT(at, lines.size());
-        EXPECT_EQ(lines[at].rfind(std::string("/") + glyph + " {", 0), 0u) << lines[at];
-        EXPECT_TRUE(isGlyph(glyph));
-        ++at;
-    }
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.end()),
-              (std::vector<std::string>{rule, "% Line example:",
-                                        "%128 0 128 setrgbcolor (circle) 0 [ 100 96.5 88.3 74 66 50 32 13 ] drawLine"}));
+    for (const char* glyph : {"circle", "cross", "plus", "square", "diamond", "asterisk",
+                              "underscore", "triangle", "smallcircle", "smallsquare",
+                              "smalldiamond", "smallasterisk"})
+        EXPECT_TRUE(isGlyph(glyph)) << glyph;
     EXPECT_FALSE(isGlyph("show"));
     EXPECT_FALSE(isGlyph("Circle"));
 }
@@ -163,6 +166,218 @@ TEST(Document, RendersTwoPagesWithoutErrors)
     std::string dir = makeTempDir();
     writeFile(dir + "/graph.ps", doc.str());
     expectCleanRendering(dir + "/graph.ps", 2);
+    removeTree(dir);
+}
+
+// The graph's geometry as the document defines it, in points: 37 cells
+// of 0.5 cm, ten bands of 1.5 cm, the grid centred on the landscape page.
+const double tenHeight = 1.5 * cm;
+const int numTicks = 37;
+const double tickWidth = 0.5 * cm;
+const double buffer = 0.75 * inch;
+const double borderX = 5.5 * inch - numTicks * tickWidth / 2 - buffer;
+const double borderY = 4.25 * inch - tenHeight * 5 - buffer;
+const double gridX = borderX + buffer;
+const double gridY = borderY + buffer;
+const double fontSize = 10;
+const double textCell = 1.2 * inch;
+const double numberCell = 0.25 * inch;
+const double pageHeight = 8.5 * inch;
+
+double pointX(double cell)
+{
+    return cell * tickWidth + gridX + tickWidth / 2;
+}
+
+double pointY(double percent)
+{
+    return percent * tenHeight / 10 + gridY;
+}
+
+// A graph document written by the writers, with body lines of its own.
+std::string graphFile(const std::string& dir, const std::string& body, int numpoints,
+                      const std::vector<std::string>& sumnames,
+                      const std::vector<std::vector<double>>& rows)
+{
+    std::ostringstream doc;
+    printFile(doc);
+    doc << body;
+    printFooter(doc);
+    printTable(doc, numpoints, sumnames);
+    for (size_t row = 0; row < rows.size(); ++row)
+        drawRow(doc, static_cast<int>(row), rows[row]);
+    printTableFooter(doc);
+    std::string path = dir + "/graph.ps";
+    writeFile(path, doc.str());
+    return path;
+}
+
+// Three lines over all 37 cells, each step level, of one percentage point
+// or of ten and more, so that no line crosses a glyph's corners; no point
+// near a grid line or the tick labels. Two labels away from the lines.
+TEST(GraphPicture, GlyphsAtEveryPointAndLabelsAtTheirPoints)
+{
+    struct Drawn {
+        const char* colour;
+        Colour painted;
+        const char* glyph;
+        std::vector<double> points;
+    };
+    std::vector<Drawn> lines = {
+        {"1 0 0", rgb(1, 0, 0), "square", {}},
+        {"0 0.6 0", rgb(0, 0.6, 0), "circle", {}},
+        {"0 0 1", rgb(0, 0, 1), "square", {}},
+    };
+    for (int x = 0; x < numTicks; ++x) {
+        lines[0].points.push_back(x % 2 ? 82 : 92);
+        lines[1].points.push_back(63 + x % 2);
+        lines[2].points.push_back(x <= 18 ? 23 : 38);
+    }
+    struct Label {
+        int cell;
+        double percent;
+        std::string text;
+    };
+    const Label labels[] = {{5, 72.5, "Upmass"}, {20, 33.5, "Crew (T)"}};
+
+    std::ostringstream body;
+    for (const Drawn& line : lines)
+        drawLine(body, line.colour, line.glyph, line.points);
+    body << "0 0 0 setrgbcolor\n5 72.5 (Upmass) drawLabel\n20 33.5 (Crew \\(T\\)) drawLabel\n";
+    std::string dir = makeTempDir();
+    std::string path = graphFile(dir, body.str(), numTicks, {}, {});
+    std::vector<PageImage> pages = renderPages(path);
+    ASSERT_EQ(pages.size(), 2u);
+    const PageImage& page = pages[0];
+    EXPECT_EQ(page.width(), 11 * inch);
+    EXPECT_EQ(page.height(), pageHeight);
+
+    for (const Drawn& line : lines) {
+        const std::vector<double>& p = line.points;
+        for (size_t x = 0; x < p.size(); ++x) {
+            EXPECT_TRUE(markAt(page, line.painted, pointX(x), pointY(p[x])))
+                << line.colour << " line, point " << x << " at " << p[x];
+            if (x + 1 < p.size()) {
+                EXPECT_TRUE(near(page.at(pointX(x + 0.5), pointY((p[x] + p[x + 1]) / 2)),
+                                 line.painted))
+                    << line.colour << " line, between points " << x << " and " << x + 1;
+            }
+        }
+        EXPECT_FALSE(markAt(page, line.painted, pointX(p.size()), pointY(p.back())))
+            << line.colour << " line: a glyph after its last point";
+    }
+
+    std::vector<ShownText> texts = shownTexts(path, pageHeight);
+    for (const Label& label : labels) {
+        double x = pointX(label.cell), y = pointY(label.percent);
+        for (double along : {0.5, 9.0, 18.0, 27.0, 35.5})
+            EXPECT_TRUE(near(page.at(x + along, y), black)) << label.text << " leader at " << along;
+        for (const auto& off : {std::make_pair(-1.5, 0.0), std::make_pair(37.5, 0.0),
+                                std::make_pair(18.0, 2.0), std::make_pair(18.0, -2.0)})
+            EXPECT_TRUE(near(page.at(x + off.first, y + off.second), white))
+                << label.text << " beside its leader at " << off.first << ", " << off.second;
+        ShownText shown = findText(texts, 0, label.text);
+        EXPECT_NEAR(shown.x, x + 0.6 * inch, 1) << label.text;
+        EXPECT_NEAR(shown.y, y - 3, 1) << label.text;
+    }
+    removeTree(dir);
+}
+
+// Each glyph alone at a point: where it paints and where it must not, as
+// offsets in points from the point (GS is 3 points).
+TEST(GraphPicture, GlyphsPaintTheirShapes)
+{
+    struct Shape {
+        const char* glyph;
+        std::vector<std::pair<double, double>> painted, clear;
+    };
+    const std::vector<std::pair<double, double>> corners22 = {{-2.2, -2.2}, {-2.2, 2.2}, {2.2, -2.2}, {2.2, 2.2}};
+    const Shape shapes[] = {
+        {"circle", {{0, 0}, {2.2, 0}, {-2.2, 0}, {0, 2.2}, {0, -2.2}},
+         {{3.8, 0}, {0, -3.8}, {2.7, 2.7}, {-2.7, -2.7}}},
+        {"cross", {{0, 0}, {2, 2}, {-2, 2}, {2, -2}, {-2, -2}},
+         {{2, 0}, {-2, 0}, {0, 2}, {0, -2}, {4, 4}, {-4, -4}}},
+        {"plus", {{0, 0}, {2.5, 0}, {-2.5, 0}, {0, 2.5}, {0, -2.5}},
+         {{2, 2}, {-2, -2}, {4, 0}, {0, -4}}},
+        {"square", corners22, {{3.8, 0}, {-3.8, 0}, {0, 3.8}, {0, -3.8}}},
+        {"diamond", {{0, 0}, {2.2, 0}, {-2.2, 0}, {0, 2.2}, {0, -2.2}},
+         {{2.1, 2.1}, {-2.1, -2.1}, {2.1, -2.1}, {3.8, 0}, {0, -3.8}}},
+        {"asterisk", {{2.5, 0}, {-2.5, 0}, {0, 2.5}, {0, -2.5}, {1.8, 1.8}, {-1.8, 1.8}},
+         {{4, 0}, {0, 4}, {3.2, 3.2}}},
+        {"underscore", {{0, 0}, {1, 0}, {-1, 0}}, {{2.5, 0}, {-2.5, 0}, {0, 1.5}, {0, -1.5}}},
+        {"triangle", {{0, -2.2}, {1.8, -2.2}, {-1.8, -2.2}, {0, 1}},
+         {{0, 3.2}, {2, 1}, {-2, 1}, {0, -3.8}}},
+        {"smallcircle", {{0, 1.3}, {0, -1.3}, {1.3, 0}, {-1.3, 0}},
+         {{0, 2.9}, {0, -2.9}, {2.9, 0}, {-2.9, 0}}},
+        {"smallsquare", {{1.3, 1.3}, {-1.3, -1.3}, {1.3, -1.3}, {-1.3, 1.3}},
+         {{2.9, 0}, {0, 2.9}, {2.5, 2.5}}},
+        {"smalldiamond", {{1.3, 0}, {-1.3, 0}, {0, 1.3}, {0, -1.3}},
+         {{1.6, 1.6}, {-1.6, -1.6}, {2.9, 0}, {0, -2.9}}},
+        {"smallasterisk", {{1.4, 0}, {0, 1.4}, {1, 1}, {-1, 1}}, {{2.9, 0}, {0, 2.9}, {2.4, 2.4}}},
+    };
+    // One point each in cell 0, apart from each other and from the grid.
+    const double percents[] = {4, 12, 18, 24, 32, 38, 56, 62, 68, 76, 84, 92};
+    std::ostringstream body;
+    int n = 0;
+    for (const Shape& shape : shapes)
+        drawLine(body, "0 0 1", shape.glyph, {percents[n++]});
+    body << "0 0 0 setrgbcolor\n";
+    std::string dir = makeTempDir();
+    std::vector<PageImage> pages = renderPages(graphFile(dir, body.str(), 1, {}, {}));
+    ASSERT_EQ(pages.size(), 2u);
+    n = 0;
+    for (const Shape& shape : shapes) {
+        double x = pointX(0), y = pointY(percents[n++]);
+        for (const auto& at : shape.painted)
+            EXPECT_TRUE(near(pages[0].at(x + at.first, y + at.second), rgb(0, 0, 1)))
+                << shape.glyph << " does not paint " << at.first << ", " << at.second;
+        for (const auto& at : shape.clear)
+            EXPECT_TRUE(near(pages[0].at(x + at.first, y + at.second), white))
+                << shape.glyph << " paints " << at.first << ", " << at.second;
+    }
+    removeTree(dir);
+}
+
+// Page 2: 15 fixed rows and one extra, four cells each; value i + n / 10
+// in row i, cell n.
+TEST(GraphPicture, TableRowsCellsAndShading)
+{
+    const int cells = 4;
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 16; ++i) {
+        rows.emplace_back();
+        for (int n = 0; n < cells; ++n)
+            rows.back().push_back(i + n / 10.0);
+    }
+    std::string dir = makeTempDir();
+    std::string path = graphFile(dir, "", cells, {"Radiation"}, rows);
+    std::vector<ShownText> texts = shownTexts(path, pageHeight);
+    const double top = 7 * inch, left = 0.5 * inch;
+    const char* labels[] = {"Any exceeded", "Crew training", "Crewtime", "Upmass",
+                            "Keepalive power", "Stowage", "Middecks", "Energy",
+                            "Crew-tended energy", "Acoustics", "C.T. acoustics", "MTL",
+                            "Crew-tended MTL", "LTL", "Crew-tended LTL", "Radiation"};
+    for (int i = 0; i < 16; ++i) {
+        double lower = top - (i + 1) * fontSize;
+        ShownText label = findText(texts, 1, labels[i]);
+        EXPECT_NEAR(label.x, left + 2, 1) << labels[i];
+        EXPECT_NEAR(label.y, lower + 2, 1) << labels[i];
+        for (int n = 0; n < cells; ++n) {
+            std::string value = PostScriptOut::number(rows[i][n]);
+            ShownText cell = findText(texts, 1, value);
+            EXPECT_NEAR(cell.x, left + textCell + n * numberCell + 1, 1) << value;
+            EXPECT_NEAR(cell.y, lower + 1, 1) << value;
+        }
+    }
+
+    std::vector<PageImage> pages = renderPages(path);
+    ASSERT_EQ(pages.size(), 2u);
+    const double bottom = top - 16 * fontSize;
+    const std::vector<int> everySecond = {0, 2, 4, 6, 8, 10, 12, 14};
+    expectGreyRows(pages[1], {left, bottom, left + textCell, top}, fontSize, everySecond,
+                   "label grid");
+    expectGreyRows(pages[1], {left + textCell, bottom, left + textCell + cells * numberCell, top},
+                   fontSize, everySecond, "number grid");
     removeTree(dir);
 }
 
