@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "support.h"
 
@@ -489,6 +492,49 @@ TEST_F(HalvaneRun, SizesRunFromMinToMaxWithEveryRackDrawn)
             EXPECT_GT(drawn[n][p], 0) << "size " << n << " rack " << p + 1;
 }
 
+// The draw is seeded from the clock in seconds: runs in different seconds
+// draw different combinations, runs within one second the same ones.
+TEST_F(HalvaneRun, DrawIsSeededFromTheTimeInSeconds)
+{
+    // Ten of twenty racks, forty times: two seeds give the same draw by no
+    // real chance. Runs 1 and 2 plan the same station.
+    plan("INSERT INTO racks (idx) SELECT seq FROM seq_1_to_20;"
+         "INSERT INTO selection (run, rack, status) SELECT r.seq, k.seq, 0"
+         " FROM seq_1_to_2 r, seq_1_to_20 k;"
+         "INSERT INTO runs (idx, min, max, tblname, numcombos)"
+         " VALUES (1, 10, 10, 'first', 40), (2, 10, 10, 'second', 40);");
+    auto selections = [](const std::string& table) {
+        return output("SELECT selects FROM `" + table + "` ORDER BY idx");
+    };
+    auto nextSecond = [](std::time_t after) {
+        while (std::time(nullptr) <= after)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::time(nullptr);
+    };
+
+    ASSERT_EQ(halvane({"1"}).status, 0);
+    std::string earlier = selections("first");
+    ASSERT_EQ(linesOf(earlier).size(), 40u);
+    nextSecond(std::time(nullptr));
+    ASSERT_EQ(halvane({"1"}).status, 0);
+    EXPECT_NE(selections("first"), earlier) << "runs in different seconds drew alike";
+
+    // Only a pair of runs seen to start and end within one second counts.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::time_t second = nextSecond(std::time(nullptr));
+        StartedProgram one = startProgram("halvane", {"1"});
+        StartedProgram two = startProgram("halvane", {"2"});
+        Outcome first = finishProgram(one), other = finishProgram(two);
+        ASSERT_EQ(first.status, 0) << first.out;
+        ASSERT_EQ(other.status, 0) << other.out;
+        if (std::time(nullptr) != second)
+            continue;
+        EXPECT_EQ(selections("first"), selections("second"));
+        return;
+    }
+    GTEST_SKIP() << "no pair of runs fitted into one second";
+}
+
 TEST_F(HalvaneRun, ConstraintsFireInListOrderAndCountTriggersByIntegerPart)
 {
     // Rack 1 is the only selectable rack, so every combination holds it.
@@ -524,27 +570,42 @@ TEST_F(HalvaneRun, StatusesAreReadByTheirIntegerPart)
         EXPECT_EQ(row.selects, row.selectednum == 1 ? "1000000" : "1001000");
 }
 
-TEST_F(HalvaneRun, SamsNeedIsFlaggedWithoutSelectingTheProvider)
+// Rack 1 provides SAMS and is not drawn, rack 2 needs it. The rule is on
+// for any newsams but 0 and NULL; the column is made one that keeps every
+// value as stored.
+TEST_F(HalvaneRun, SamsNeedIsFlaggedWheneverNewsamsIsNotZero)
 {
-    plan("INSERT INTO racks (idx, sams) VALUES (1, 2), (2, 1), (3, 0), (4, 2);"
+    plan("ALTER TABLE runs MODIFY newsams DOUBLE;"
+         "INSERT INTO racks (idx, sams) VALUES (1, 2), (2, 1), (3, 0), (4, 2);"
          "INSERT INTO selection VALUES (1, 2, 0), (1, 3, 0);");
-    runRow(1, 1, 60, "results", "0.5");
-    Outcome outcome = halvane();
-    ASSERT_EQ(outcome.status, 0) << outcome.out;
-    std::set<int> flags;
-    for (const Row& row : rows()) {
-        EXPECT_EQ(row.selects[0], '0');
-        EXPECT_EQ(row.needssams, row.selects[1] == '1' ? 1 : 0) << row.selects;
-        flags.insert(row.needssams);
+    runRow(1, 1, 60);
+    struct Case {
+        const char* newsams;
+        bool on;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"2", true}, Case{"-1", true}, Case{"0.5", true},
+                          Case{"-0.25", true}, Case{"0", false}, Case{"NULL", false}}) {
+        plan(std::string("UPDATE runs SET newsams = ") + c.newsams + ";");
+        Outcome outcome = halvane();
+        ASSERT_EQ(outcome.status, 0) << c.newsams << ": " << outcome.out;
+        std::set<int> flags;
+        for (const Row& row : rows()) {
+            EXPECT_EQ(row.selects[0], '0') << c.newsams;
+            EXPECT_EQ(row.needssams, c.on && row.selects[1] == '1' ? 1 : 0)
+                << c.newsams << ": " << row.selects;
+            flags.insert(row.needssams);
+        }
+        EXPECT_EQ(flags, (c.on ? std::set<int>{0, 1} : std::set<int>{0})) << c.newsams;
     }
-    EXPECT_EQ(flags, (std::set<int>{0, 1}));
 
+    // Off, the SAMS racks play no part: no provider is needed.
+    plan("DELETE FROM racks WHERE sams = 2;");
     for (const char* off : {"0", "NULL"}) {
-        plan(std::string("UPDATE runs SET newsams = ") + off + "; DELETE FROM racks WHERE sams = 2;");
-        outcome = halvane();
-        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        plan(std::string("UPDATE runs SET newsams = ") + off + ";");
+        Outcome outcome = halvane();
+        ASSERT_EQ(outcome.status, 0) << off << ": " << outcome.out;
         for (const Row& row : rows())
-            EXPECT_EQ(row.needssams, 0);
+            EXPECT_EQ(row.needssams, 0) << off;
     }
 }
 

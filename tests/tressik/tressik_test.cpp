@@ -102,6 +102,8 @@ TEST_F(TressikTest, ExtraLinesFromSumsInTheirOrder)
     sql("vesk_data",
         "INSERT INTO sums VALUES ('radiation', 1, 'Radiation', 0.5, NULL, 1, 'plus'),"
         "('skipped', 0, 'Skipped', 0, 0, 0, 'circle'),"
+        // Only an increment of exactly 1 draws a line; these name real columns.
+        "('data', 2, 'Twice', 0, 0, 0, 'circle'), ('heat', -1, 'Minus one', 0, 0, 0, 'circle'),"
         "('data', 1, 'Data (down)', 0, 0.25, 0, 'smallsquare'),"
         "('heat', 1, NULL, 1, 1, 1, 'cross');");
     std::string path = dir + "/graph.ps";
