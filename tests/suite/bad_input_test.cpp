@@ -961,8 +961,9 @@ TEST_P(BadInput, Holds)
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInput, testing::ValuesIn(allRows()), nameOf);
 
-// A server of the test's own beside the harness's, on a copy of the same
-// prepared data directory, that a case can stop while a program waits on it.
+// A server of the test's own beside the harness's, started the same way on
+// a copy of the same prepared data directory, that a case can stop while a
+// program waits on it.
 class SecondServer {
 public:
     SecondServer() : dir(makeTempDir()), socket(dir + "/mysqld.sock") {}
@@ -977,12 +978,15 @@ public:
     void start()
     {
         bool fresh = !fileExists(dir + "/data");
-        if (fresh) {
-            ASSERT_EQ(runProgram("/bin/cp", {"-a", SUITE_DB_TEMPLATE_DIR, dir + "/data"}).status, 0);
+        starter = startProgram(sourceDir() + "/tests/start-mariadb", {SUITE_DB_TEMPLATE_DIR, dir});
+        while (!fileExists(dir + "/port") && !hasEnded(starter))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (hasEnded(starter)) {
+            Outcome failed = finishProgram(starter);
+            starter.pid = -1;
+            FAIL() << failed.out << failed.err;
         }
-        for (int attempt = 0; attempt < 20 && pid < 0; ++attempt)
-            launch(20000 + static_cast<int>(random() % 30000));
-        ASSERT_GT(pid, 0) << readFile(dir + "/error.log");
+        port = std::atoi(readFile(dir + "/port").c_str());
         if (fresh) {
             run("mysql", "ALTER USER root@'127.0.0.1' IDENTIFIED BY " + lit(testPassword()) + ";");
             Outcome dump = runProgram("/usr/bin/mariadb-dump",
@@ -994,15 +998,15 @@ public:
         }
     }
 
-    // Stops the server as an administrator would, ending every connection.
+    // Stops the server as an administrator would, ending every connection,
+    // and waits until it has gone.
     void stop()
     {
-        if (pid < 0)
+        if (starter.pid < 0)
             return;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
+        kill(starter.pid, SIGTERM);
+        finishProgram(starter);
+        starter.pid = -1;
     }
 
     std::string run(const std::string& db, const std::string& statements)
@@ -1030,48 +1034,8 @@ public:
     int port = 0;
 
 private:
-    void launch(int candidate)
-    {
-        std::vector<std::string> args = {
-            "/usr/sbin/mariadbd", "--no-defaults", "--datadir=" + dir + "/data",
-            "--socket=" + socket, "--port=" + std::to_string(candidate),
-            "--bind-address=127.0.0.1", "--skip-name-resolve", "--skip-log-bin",
-            "--innodb-buffer-pool-size=16M", "--pid-file=" + dir + "/mysqld.pid",
-            "--log-error=" + dir + "/error.log"};
-        if (getuid() == 0)
-            args.push_back("--user=root");
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(&arg[0]);
-        argv.push_back(nullptr);
-        fflush(nullptr);
-        pid_t child = fork();
-        if (child == 0) {
-            int log = open((dir + "/server.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(log, 1);
-            dup2(log, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 600; ++i) {
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child)
-                return;  // it stopped: most likely the port was taken
-            Outcome ping = runProgram("/usr/bin/mariadb-admin",
-                                      {"--no-defaults", "--socket=" + socket, "-uroot", "ping"});
-            if (ping.status == 0) {
-                pid = child;
-                port = candidate;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-
     std::string dir, socket;
-    pid_t pid = -1;
+    StartedProgram starter;
 };
 
 // A program that waits on a table another session holds locked, while the

@@ -117,6 +117,13 @@ StartedProgram startProgram(const std::string& program, const std::vector<std::s
     return started;
 }
 
+bool hasEnded(const StartedProgram& started)
+{
+    siginfo_t info = {};
+    return waitid(P_PID, static_cast<id_t>(started.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == started.pid;
+}
+
 Outcome finishProgram(const StartedProgram& started)
 {
     return collect(started.pid, started.outFd, started.errFd);

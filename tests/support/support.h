@@ -36,6 +36,9 @@ struct StartedProgram {
 StartedProgram startProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& input = "");
 
+// True once a started program has ended; it still awaits finishProgram.
+bool hasEnded(const StartedProgram& started);
+
 // Waits for a started program and collects what it left behind.
 Outcome finishProgram(const StartedProgram& started);
 
