@@ -27,14 +27,9 @@ TEST(RuntimeDocument, WholeDocumentInOrder)
                    "/TICKWIDTH 0.75 cm def\n"
                    "/TICKSIZE 10 def % The number of hours a tick represents\n"
                    "/MAXX 28 TICKSIZE mul def % The maximum number of hours graphable\n"
-                   "/NUMTICKS MAXX TICKSIZE idiv def\n"
-                   "/BUFFER 0.75 inch def\n"
-                   "/BORDERX 5.5 inch NUMTICKS TICKWIDTH mul 2 div sub BUFFER sub def\n"
-                   "/BORDERY 4.25 inch TENHEIGHT 5 mul sub BUFFER sub def\n"
-                   "/GRIDX BORDERX BUFFER add def\n"
-                   "/GRIDY BORDERY BUFFER add def\n"
-                   "/GS 3 def % standard dimension of the glyphs in points.\n"
-                   "/XLABEL (Average Runtime (hours)) def\n"
+                   "/NUMTICKS MAXX TICKSIZE idiv def\n"),
+        exactLines(graphPlacementLines),
+        exactLines("/XLABEL (Average Runtime (hours)) def\n"
                    "/YLABEL (Successful Groups (%)) def\n"
                    "/TITLE (Average Runtime) def\n"
                    "/FONTSIZE 10 def\n"

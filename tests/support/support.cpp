@@ -290,6 +290,13 @@ const std::string drawTableComments =
     "extra row for column headers, and centering a title.\n";
 const std::string tableColumnComment = "% x y header? title columndata tableColumn\n";
 const std::string closingLines = "newpath\nend\nshowpage\n%%EOF\n";
+const std::string graphPlacementLines =
+    "/BUFFER 0.75 inch def\n"
+    "/BORDERX 5.5 inch NUMTICKS TICKWIDTH mul 2 div sub BUFFER sub def\n"
+    "/BORDERY 4.25 inch TENHEIGHT 5 mul sub BUFFER sub def\n"
+    "/GRIDX BORDERX BUFFER add def\n"
+    "/GRIDY BORDERY BUFFER add def\n"
+    "/GS 3 def % standard dimension of the glyphs in points.\n";
 
 std::vector<OutlineStep> exactLines(const std::string& text)
 {

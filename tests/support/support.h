@@ -105,6 +105,9 @@ extern const std::string pageSetupLine;      // the landscape page of 11 by 8.5 
 extern const std::string drawTableComments;  // the two comment lines before drawTable
 extern const std::string tableColumnComment; // the comment line before tableColumn
 extern const std::string closingLines;       // newpath, end, showpage, %%EOF
+// The lines both graph documents define alike between their cell and
+// label constants: BUFFER, BORDERX, BORDERY, GRIDX, GRIDY and GS.
+extern const std::string graphPlacementLines;
 
 // One step of the outline a document's lines must follow.
 struct OutlineStep {

@@ -78,14 +78,9 @@ TEST(Prologue, SectionsInOrder)
         exactLines(frameHeader),
         exactLines("/TENHEIGHT 1.5 cm def \n"
                    "/NUMTICKS 37 def\n"
-                   "/TICKWIDTH 0.5 cm def\n"
-                   "/BUFFER 0.75 inch def\n"
-                   "/BORDERX 5.5 inch NUMTICKS TICKWIDTH mul 2 div sub BUFFER sub def\n"
-                   "/BORDERY 4.25 inch TENHEIGHT 5 mul sub BUFFER sub def\n"
-                   "/GRIDX BORDERX BUFFER add def\n"
-                   "/GRIDY BORDERY BUFFER add def\n"
-                   "/GS 3 def % standard dimension of the glyphs in points.\n"
-                   "/XLABEL (Number of Racks Selected) def\n"
+                   "/TICKWIDTH 0.5 cm def\n"),
+        exactLines(graphPlacementLines),
+        exactLines("/XLABEL (Number of Racks Selected) def\n"
                    "/YLABEL (Successful Groups (%)) def\n"
                    "/TITLE (Increment-Length Resources) def\n"
                    "/FONTSIZE 10 def\n"
