@@ -39,7 +39,7 @@ public:
     double height() const;  // in points
     double pixel() const;   // the side of one pixel, in points
 
-    // The colour of the pixel under the point.
+    // The colour of the pixel under the point; white off the page.
     Colour at(double x, double y) const;
     // The smallest box holding every pixel of that colour whose centre lies
     // within the given box; empty when there is none.
@@ -80,7 +80,8 @@ struct ShownText {
 
 // Every run of text on the pages of a file, in the order shown, as
 // Ghostscript's text device finds it (to the nearest point), pages being
-// pageHeight points high. Text in separate show calls stays apart.
+// pageHeight points high. A run ends where the next character does not
+// follow on along the same baseline.
 std::vector<ShownText> shownTexts(const std::string& path, double pageHeight);
 
 // The first run of text on the page that reads exactly so; fails the

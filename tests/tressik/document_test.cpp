@@ -1,4 +1,5 @@
 #include "pages.h"
+#include "postscript.h"
 #include "ps.h"
 #include "support.h"
 #include "tressik.h"
@@ -6,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "postscript.h"
 
 namespace {
 
