@@ -38,7 +38,7 @@ TEST_F(StandinModel, OnlyATotalAboveItsAllowanceIsExceeded)
     Totals both;
     both += racks[0];
     both += racks[1];
-    for (const JudgedResource& resource : judgedResources) {
+    for (const Resource& resource : judgedResources()) {
         std::string stem = resource.stem;
         EXPECT_EQ(exceeds(both, run, resource), stem == "crewtime") << stem;
     }

@@ -1,3 +1,4 @@
+#include "numbers.h"
 #include "resultset.h"
 
 #include <gtest/gtest.h>

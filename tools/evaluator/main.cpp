@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "boxbuild.h"
+#include "failure.h"
+#include "numbers.h"
 #include "planning.h"
 #include "resultset.h"
+#include "settings.h"
 #include "standinmodel.h"
 
 namespace {
@@ -29,24 +31,18 @@ struct Combinations {
     std::vector<std::string> selects;
 };
 
-[[noreturn]] void fail(const std::string& message)
-{
-    std::cout << message << "\n" << std::flush;
-    std::exit(1);
-}
-
-Settings readSettings(int argc, char** argv)
+Settings commandLineSettings(int argc, char** argv)
 {
     if (argc != 2 && argc != 7)
-        fail(std::string("Usage: ") + argv[0] + " <run> [<host> <user> <pass> <db> <outputdb>]");
+        failRun(usageText(argc, argv, "evaluator-standin",
+                          "<run> [<host> <user> <pass> <db> <outputdb>]"));
     Settings settings;
     char* end = nullptr;
     long run = std::strtol(argv[1], &end, 10);
     if (*argv[1] == '\0' || *end != '\0' || run < 0 || run > 2147483647L)
-        fail(std::string("Not a run number: \"") + argv[1] + "\"");
+        failRun(std::string("Not a run number: \"") + argv[1] + "\"");
     settings.run = static_cast<int>(run);
-    if (argc == 7)
-        settings.connection = settingsFromWords(argv + 2);
+    settings.connection = readSettings(argc, argv, 2);
     return settings;
 }
 
@@ -85,19 +81,19 @@ std::string updateStatement(const std::string& tblname, int idx, const Totals& t
     std::ostringstream sql;
     sql << "update " << ResultSet::quotedIdentifier(tblname)
         << " set runtime_ttl=" << sqlNumber(runtime);
-    for (const JudgedResource& resource : judgedResources) {
-        std::string stem = resource.stem;
+    for (const Resource& resource : judgedResources()) {
         if (resource.hasTotalColumn)
-            sql << ", " << stem << "_ttl=" << sqlNumber(totals.*resource.total);
-        sql << ", " << stem << "_xcd=" << (exceeds(totals, run, resource) ? 1 : 0);
+            sql << ", " << totalColumn(resource.stem) << "=" << sqlNumber(totals.*resource.total);
+        sql << ", " << exceededColumn(resource.stem) << "="
+            << (exceeds(totals, run, resource) ? 1 : 0);
     }
     for (const std::string& column : unjudgedFlagColumns)
         sql << ", " << column << "=0";
     for (const std::string& column : unjudgedTotalColumns)
         sql << ", " << column << "=0";
     for (const std::string& stem : sumsStems)
-        sql << ", " << ResultSet::quotedIdentifier(stem + "_ttl") << "=0, "
-            << ResultSet::quotedIdentifier(stem + "_xcd") << "=0";
+        sql << ", " << ResultSet::quotedIdentifier(totalColumn(stem)) << "=0, "
+            << ResultSet::quotedIdentifier(exceededColumn(stem)) << "=0";
     sql << ", any_exceeded_inc=" << (exceedsAny(totals, run) ? 1 : 0)
         << " where idx=" << idx;
     return sql.str();
@@ -122,7 +118,7 @@ void writeVerdicts(Connection& conn, const Run& run, const std::vector<Rack>& ra
 
 int main(int argc, char** argv)
 {
-    Settings settings = readSettings(argc, argv);
+    Settings settings = commandLineSettings(argc, argv);
     const ConnectionSettings& to = settings.connection;
     Connection planning = ResultSet::makeConn(to.host, to.user, to.pass, to.db);
     Connection output = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);

@@ -1,16 +1,16 @@
 #include "standinmodel.h"
 
-const std::vector<JudgedResource> judgedResources = {
-    {"upmass", true, &Totals::upmass, &Run::upmass},
-    {"crewtrng", true, &Totals::crewtrng, &Run::crewtrng},
-    {"crewtime", true, &Totals::crewtime, &Run::crewtime},
-    {"middecks", true, &Totals::middecks, &Run::middecks},
-    {"stowage", true, &Totals::stowage, &Run::stowage},
-    {"keepalive", true, &Totals::keepalive, &Run::keepalive},
-    {"energy", true, &Totals::energy, &Run::energy},
-    {"MTL", false, &Totals::MTL, &Run::MTL},
-    {"acoustics", false, &Totals::acoustics, &Run::acoustics},
-};
+const std::vector<Resource>& judgedResources()
+{
+    static const std::vector<Resource> judged = [] {
+        std::vector<Resource> withAllowance;
+        for (const Resource& resource : resources)
+            if (resource.allowance)
+                withAllowance.push_back(resource);
+        return withAllowance;
+    }();
+    return judged;
+}
 
 const std::vector<std::string> unjudgedFlagColumns = {
     "energy_crewtend_xcd", "acoustics_crewtend_xcd", "MTL_crewtend_xcd", "LTL_xcd",
@@ -19,14 +19,14 @@ const std::vector<std::string> unjudgedFlagColumns = {
 
 const std::vector<std::string> unjudgedTotalColumns = {"energy_crewtend_ttl"};
 
-bool exceeds(const Totals& totals, const Run& run, const JudgedResource& resource)
+bool exceeds(const Totals& totals, const Run& run, const Resource& resource)
 {
     return totals.*resource.total > run.*resource.allowance;
 }
 
 bool exceedsAny(const Totals& totals, const Run& run)
 {
-    for (const JudgedResource& resource : judgedResources)
+    for (const Resource& resource : judgedResources())
         if (exceeds(totals, run, resource))
             return true;
     return false;

@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "rack.h"
+#include "resources.h"
 #include "structs.h"
 #include "totals.h"
 
-// A resource that the run gives an allowance for, by the stem of its result
-// columns; only some have a total column of their own in the results table.
-struct JudgedResource {
-    const char* stem;
-    bool hasTotalColumn;
-    double Totals::*total;
-    double Run::*allowance;
-};
-extern const std::vector<JudgedResource> judgedResources;
+// The resources that the run gives an allowance for, in the order of the
+// report's rows.
+const std::vector<Resource>& judgedResources();
 
 // Result columns of resources without an allowance: never exceeded, and
 // their totals are not modelled.
@@ -26,7 +21,7 @@ extern const std::vector<std::string> unjudgedFlagColumns;
 extern const std::vector<std::string> unjudgedTotalColumns;
 
 // A total is exceeded only when it lies above its allowance.
-bool exceeds(const Totals& totals, const Run& run, const JudgedResource& resource);
+bool exceeds(const Totals& totals, const Run& run, const Resource& resource);
 bool exceedsAny(const Totals& totals, const Run& run);
 
 // Hours that the selected racks run in the increment, added up.

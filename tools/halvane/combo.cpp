@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "numbers.h"
+
 bool Combo::initialized = false;
 std::unordered_map<int, int> Combo::lookup;
 std::vector<int> Combo::racknumbers;

@@ -32,11 +32,13 @@ struct RunParams {
 // Reads the run's row; a run without one ends the process.
 RunParams getRunParams(int idx, Connection& conn);
 
-// The message of the first limit check that fails, or "".
+// The message of the first limit check that fails (one line, without its
+// line feed), or "".
 std::string limitProblem(int min, int max, std::size_t always, std::size_t selectable);
 
 // What makes a run impossible to generate safely: the message of the first
-// problem found, or "". statuses holds the five status lists.
+// problem found (one line, without its line feed), or "". statuses holds the
+// five status lists.
 std::string inputProblem(const RunParams& params, const std::vector<int>& racknumbers,
                          const RackLists& statuses, const RackLists& constraints);
 

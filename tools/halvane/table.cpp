@@ -1,5 +1,7 @@
 #include "table.h"
 
+#include "planning.h"
+
 namespace {
 
 const char* const modules[] = {"AIR", "APM",  "CAM",  "HAB",  "JEM",  "JEMEF",
@@ -21,10 +23,10 @@ void perModule(std::vector<Column>& columns, const std::string& stem, const std:
 void familyWithTotal(std::vector<Column>& columns, const std::string& stem,
                      const std::string& exceededType)
 {
-    perModule(columns, stem + "_ttl", "double");
-    add(columns, stem + "_ttl", "double");
-    perModule(columns, stem + "_xcd", "int");
-    add(columns, stem + "_xcd", exceededType);
+    perModule(columns, totalColumn(stem), "double");
+    add(columns, totalColumn(stem), "double");
+    perModule(columns, exceededColumn(stem), "int");
+    add(columns, exceededColumn(stem), exceededType);
 }
 
 // A family without an overall total: totals and flags per module, then
@@ -72,8 +74,8 @@ std::vector<Column> buildFixedColumns()
         "video_downlink",   "video_rate",      "keepalive",              "middecks",
         "stowage",          "upmass",          "crewtrng",               "crewtime"};
     for (const char* stem : stems) {
-        add(columns, std::string(stem) + "_ttl", "double");
-        add(columns, std::string(stem) + "_xcd", "int");
+        add(columns, totalColumn(stem), "double");
+        add(columns, exceededColumn(stem), "int");
     }
 
     add(columns, "runtime_ttl", "double");
@@ -81,8 +83,8 @@ std::vector<Column> buildFixedColumns()
     for (const char* station : {"cs_p4", "cs_m20", "cs_m80", "cs_m180"}) {
         for (const char* phase : {"asc", "orb", "desc"}) {
             std::string stem = std::string(station) + "_" + phase;
-            add(columns, stem + "_xcd", "int");
-            add(columns, stem + "_ttl", "double");
+            add(columns, exceededColumn(stem), "int");
+            add(columns, totalColumn(stem), "double");
         }
     }
 
@@ -118,23 +120,13 @@ void createTable(const std::string& tblname, ResultSet& conn)
     conn.store();
 }
 
-std::string extraTotalColumn(const std::string& outputfield)
-{
-    return outputfield + "_ttl";
-}
-
-std::string extraExceededColumn(const std::string& outputfield)
-{
-    return outputfield + "_xcd";
-}
-
 void addExtraColumns(const std::string& tblname, const std::string& outputfield, ResultSet& conn)
 {
     std::string table = ResultSet::quotedIdentifier(tblname);
     conn.query << "alter table " << table << " add column "
-               << ResultSet::quotedIdentifier(extraTotalColumn(outputfield)) << " double";
+               << ResultSet::quotedIdentifier(totalColumn(outputfield)) << " double";
     conn.store();
     conn.query << "alter table " << table << " add column "
-               << ResultSet::quotedIdentifier(extraExceededColumn(outputfield)) << " int";
+               << ResultSet::quotedIdentifier(exceededColumn(outputfield)) << " int";
     conn.store();
 }

@@ -24,11 +24,8 @@ void makeTable(const std::string& tblname, ResultSet& conn);
 // makeTable).
 void createTable(const std::string& tblname, ResultSet& conn);
 
-// The column pair added to a results table for one `sums` row.
-std::string extraTotalColumn(const std::string& outputfield);     // stem + "_ttl", a double
-std::string extraExceededColumn(const std::string& outputfield);  // stem + "_xcd", an int
-
-// Adds the pair of outputfield to the end of the table tblname.
+// Adds the column pair of one `sums` row to the end of the table tblname:
+// the total a double, the exceeded flag an int.
 void addExtraColumns(const std::string& tblname, const std::string& outputfield, ResultSet& conn);
 
 #endif

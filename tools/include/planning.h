@@ -33,4 +33,9 @@ const std::vector<std::string>& planningTables();
 // them: the stems of the extra result-column pairs.
 std::vector<std::string> getSumsStems(Connection& conn);
 
+// The result-column pair of a stem in a results table: the resource's total
+// and its exceeded flag.
+std::string totalColumn(const std::string& stem);     // stem + "_ttl"
+std::string exceededColumn(const std::string& stem);  // stem + "_xcd"
+
 #endif

@@ -4,8 +4,6 @@
 #ifndef RESULTSET_H
 #define RESULTSET_H
 
-#include <stdlib.h>
-
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -16,27 +14,6 @@
 typedef struct st_mysql MYSQL;
 
 typedef unsigned char byte;
-
-// Connection settings used when a program's optional arguments are absent.
-extern const char* const defaultHost;
-extern const char* const defaultUser;
-extern const char* const defaultPassword;  // a build setting, not held in source
-extern const char* const defaultDatabase;
-extern const char* const defaultOutputDatabase;
-
-// Where a program connects: the settings its command line gives, or the
-// defaults.
-struct ConnectionSettings {
-    std::string host = defaultHost;
-    std::string user = defaultUser;
-    std::string pass = defaultPassword;
-    std::string db = defaultDatabase;              // the planning database
-    std::string outputdb = defaultOutputDatabase;  // the output database
-};
-
-// The settings as they stand in words[0] to words[4] of a command line:
-// host, user, password, planning database, output database.
-ConnectionSettings settingsFromWords(char** words);
 
 // One field value: an owned copy of its text, or null for SQL NULL. The text
 // keeps its stored length, NUL bytes included.
@@ -58,19 +35,6 @@ private:
 
 // Writes the raw text of v (nothing for NULL).
 std::ostream& operator<<(std::ostream& stream, Variant v);
-
-// Absolute value of a double: the platform's global abs(double), which
-// <stdlib.h> declares.
-using ::abs;
-
-// A number truncated toward zero, with NaN giving 0 and values beyond int
-// clamped to its range, so stored text never leads to undefined behaviour.
-int truncateToInt(double d);
-
-// The leading integer of text as atoi reads it (0 when there is none), but
-// held at the end of int's range instead of wrapping round onto another
-// number.
-int leadingInt(const char* text);
 
 // A handle to one open connection record. Copies refer to the same record;
 // the connection stays open until the process ends.

@@ -1,7 +1,7 @@
 #include "available.h"
 
-#include <cstdlib>
-#include <iostream>
+#include "failure.h"
+#include "numbers.h"
 
 namespace {
 
@@ -52,21 +52,15 @@ bool available(ResultSet rackdata, std::vector<std::vector<int>> constraints,
         }
     } while (rackdata.next());
 
-    if (rack == -1) {
-        std::cout << "Bad arguments to available(): \"" << name << "\" is not a rack name."
-                  << std::endl;
-        exit(1);
-    }
+    if (rack == -1)
+        failRun("Bad arguments to available(): \"" + name + "\" is not a rack name.");
 
     if (rackStatus(rackdata, name) != 3)
         return true;
 
-    if (constraints.size() != triggers.size()) {
-        std::cout << "Bad arguments to available(): triggers and constraints vectors should be"
-                     " of equal length."
-                  << std::endl;
-        exit(1);
-    }
+    if (constraints.size() != triggers.size())
+        failRun("Bad arguments to available(): triggers and constraints vectors should be of"
+                " equal length.");
 
     for (std::size_t n = 0; n < constraints.size(); ++n) {
         bool included = false;

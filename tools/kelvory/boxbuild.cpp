@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 
+#include "failure.h"
+#include "numbers.h"
 #include "postscript.h"
+#include "resources.h"
 
 std::vector<Totals> totals;
 Average allusage;
@@ -14,48 +16,6 @@ int point = 0;
 std::vector<std::string> successfulSelects;
 
 namespace {
-
-const int numResources = 10;
-
-// The resources in the order of the report's rows, each as a field of
-// Average and the matching overall figure and partner list of Totals.
-struct Resource {
-    double Average::*average;
-    double Totals::*overall;
-    std::vector<double> Totals::*perPartner;
-};
-
-const Resource resources[numResources] = {
-    {&Average::count, &Totals::count, &Totals::count_partners},
-    {&Average::crewtrng, &Totals::crewtrng, &Totals::crewtrng_partners},
-    {&Average::middecks, &Totals::middecks, &Totals::middecks_partners},
-    {&Average::upmass, &Totals::upmass, &Totals::upmass_partners},
-    {&Average::stowage, &Totals::stowage, &Totals::stowage_partners},
-    {&Average::keepalive, &Totals::keepalive, &Totals::keepalive_partners},
-    {&Average::MTL, &Totals::MTL, &Totals::MTL_partners},
-    {&Average::acoustics, &Totals::acoustics, &Totals::acoustics_partners},
-    {&Average::energy, &Totals::energy, &Totals::energy_partners},
-    {&Average::crewtime, &Totals::crewtime, &Totals::crewtime_partners},
-};
-
-// The allowance each overall percentage is measured against.
-struct Allowance {
-    double Average::*average;
-    double Totals::*overall;
-    double Run::*allowance;
-};
-
-const Allowance allowances[] = {
-    {&Average::upmass, &Totals::upmass, &Run::upmass},
-    {&Average::crewtrng, &Totals::crewtrng, &Run::crewtrng},
-    {&Average::crewtime, &Totals::crewtime, &Run::crewtime},
-    {&Average::energy, &Totals::energy, &Run::energy},
-    {&Average::middecks, &Totals::middecks, &Run::middecks},
-    {&Average::stowage, &Totals::stowage, &Run::stowage},
-    {&Average::keepalive, &Totals::keepalive, &Run::keepalive},
-    {&Average::MTL, &Totals::MTL, &Run::MTL},
-    {&Average::acoustics, &Totals::acoustics, &Run::acoustics},
-};
 
 int readInt(const ResultSet& row, const std::string& column)
 {
@@ -102,13 +62,10 @@ void boxBuild(int runidx, const std::string& host, const std::string& user,
     } catch (BadPartnerError* error) {
         std::string partner = error->partner;
         delete error;
-        std::cout << "Rack partner \"" << partner << "\" is not in the partner list.\n"
-                  << std::flush;
-        std::exit(1);
+        failRun("Rack partner \"" + partner + "\" is not in the partner list.");
     } catch (NoPartnersError* error) {
         delete error;
-        std::cout << "No rack partners to total the selections under.\n" << std::flush;
-        std::exit(1);
+        failRun("No rack partners to total the selections under.");
     }
 }
 
@@ -204,11 +161,8 @@ std::vector<std::string> getSelects(Connection& conn, const std::string& tblname
 
 void requireOneCharacterPerRack(const std::string& selects, std::size_t numracks)
 {
-    if (selects.size() != numracks) {
-        std::cout << "Selection string is the wrong size. Possible data corruption?\n"
-                  << std::flush;
-        std::exit(1);
-    }
+    if (selects.size() != numracks)
+        failRun("Selection string is the wrong size. Possible data corruption?");
 }
 
 std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
@@ -238,15 +192,16 @@ std::vector<Average> calcAverages(const std::vector<Totals>& totals, const Run& 
     // Mean share of each allowance one combination uses; a zero allowance
     // or no combination at all gives NaN or an infinity, kept as it is.
     allusage.count = 100;
-    for (const Allowance& a : allowances)
-        allusage.*a.average = allcombos.*a.overall / (n * (run.*a.allowance)) * 100;
+    for (const Resource& r : resources)
+        if (r.allowance)
+            allusage.*r.average = allcombos.*r.total / (n * (run.*r.allowance)) * 100;
 
     std::vector<Average> shares;
     shares.reserve(Totals::partners.size());
     for (std::size_t p = 0; p < Totals::partners.size(); ++p) {
         Average share;
         for (const Resource& r : resources) {
-            double sum = allcombos.*r.overall;
+            double sum = allcombos.*r.total;
             if (sum != 0)
                 share.*r.average = (allcombos.*r.perPartner)[p] / sum * 100;
         }

@@ -1,7 +1,7 @@
 #include "rack.h"
 
-#include <cstdlib>
-#include <iostream>
+#include "failure.h"
+#include "numbers.h"
 
 double Rack::inclength = 180.0;
 double Rack::middeckmass = 35.0;
@@ -38,11 +38,8 @@ void refuseRepeatedAcronym(Connection& conn, const std::string& name)
                 << racks.escapedLiteral(name);
     racks.store();
     racks.next();
-    if (truncateToInt(racks["racks"]) > 1) {
-        std::cout << "The rack acronym \"" << name << "\" is used by more than one rack.\n"
-                  << std::flush;
-        std::exit(1);
-    }
+    if (truncateToInt(racks["racks"]) > 1)
+        failRepeatedAcronym(name);
 }
 
 bool readFlag(const ResultSet& row, const std::string& column)
@@ -51,6 +48,11 @@ bool readFlag(const ResultSet& row, const std::string& column)
 }
 
 }  // namespace
+
+void failRepeatedAcronym(const std::string& name)
+{
+    failRun("The rack acronym \"" + name + "\" is used by more than one rack.");
+}
 
 Rack::Rack() = default;
 

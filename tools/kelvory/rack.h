@@ -86,4 +86,8 @@ public:
     double mod_LTL_RFCA_max = 0;  // highest LTL flow at an RFCA location
 };
 
+// Ends the run: a rack acronym names more than one rack, so both would be
+// loaded with one rack's figures.
+[[noreturn]] void failRepeatedAcronym(const std::string& name);
+
 #endif

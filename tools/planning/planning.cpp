@@ -1,5 +1,7 @@
 #include "planning.h"
 
+#include "numbers.h"
+
 bool triggerByIntegerPart(double value)
 {
     return truncateToInt(value) == 1;
@@ -52,6 +54,16 @@ std::vector<std::string> getSumsStems(Connection& conn)
         while (sums.next())
             stems.push_back(sums["outputfield"]);
     return stems;
+}
+
+std::string totalColumn(const std::string& stem)
+{
+    return stem + "_ttl";
+}
+
+std::string exceededColumn(const std::string& stem)
+{
+    return stem + "_xcd";
 }
 
 const std::vector<std::string>& planningTables()

@@ -1,39 +1,34 @@
 // pordin: the average-runtime graph of one results table, success of each
 // selection size against the mean runtime of its successful combinations.
+#include "failure.h"
 #include "graphdocument.h"
+#include "numbers.h"
 #include "outputfile.h"
 #include "postscript.h"
 #include "ps.h"
 #include "resultset.h"
+#include "settings.h"
 
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 9) {
-        std::cout << "Usage: " << argv[0]
-                  << " <filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]"
-                  << std::endl;
-        return 1;
-    }
+    if (argc != 4 && argc != 9)
+        failRun(usageText(
+            argc, argv, "pordin",
+            "<filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]"));
     std::string filename = argv[1];
     int ticksize = leadingInt(argv[2]);
     int order = leadingInt(argv[3]);
-    if (ticksize <= 0) {
-        std::cout << "The tick size must be a positive number of hours: " << argv[2] << std::endl;
-        return 1;
-    }
-    bool given = argc == 9;
-    std::string host = given ? argv[4] : defaultHost;
-    std::string user = given ? argv[5] : defaultUser;
-    std::string pass = given ? argv[6] : defaultPassword;
-    std::string tbl = given ? argv[7] : "fleen";
-    std::string db = given ? argv[8] : defaultOutputDatabase;
+    if (ticksize <= 0)
+        failRun(std::string("The tick size must be a positive number of hours: ") + argv[2]);
+    ConnectionSettings to = readSettings(
+        argc, argv, 4,
+        {Setting::Host, Setting::User, Setting::Password, Setting::Table, Setting::OutputDatabase});
+    const std::string& tbl = to.table;
 
-    Connection conn = ResultSet::makeConn(host, user, pass, db);
+    Connection conn = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);
     ResultSet res(&conn);
     beginSnapshot(conn);
     // A real divisor: the server would round a division of exact numbers

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+
+#include "failure.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ extern "C" void removeTemporariesAndResignal(int signal)
     errno = saved;
 }
 
-// A failure anywhere in a run ends it with exit(), and the signals above
-// end it where it stands; either way the temporaries are removed. A signal
-// the process was started ignoring (nohup) stays ignored.
+// A failure anywhere in a run ends it with exit() (failRun), and the
+// signals above end it where it stands; either way the temporaries are
+// removed. A signal the process was started ignoring (nohup) stays ignored.
 void removeTemporariesWhenTheProcessEnds()
 {
     static bool arranged = false;
@@ -340,8 +341,7 @@ bool OutputFile::sameFileAs(const OutputFile& other) const
 
 void failWriting(const OutputFile& file)
 {
-    std::cout << "Cannot write the file \"" << file.target() << "\".\n" << std::flush;
-    std::exit(1);
+    failRun("Cannot write the file \"" + file.target() + "\".");
 }
 
 void requireWritten(OutputFile& file)

@@ -3,9 +3,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <locale>
 #include <sstream>
+
+#include "failure.h"
 
 // The frame's fixed text, compiled in from the .ps files beside this one.
 extern const char ps_frameheader[];
@@ -87,10 +88,8 @@ void requireReadable(double value, const std::string& shown, const std::string& 
 {
     if (PostScriptOut::readable(value))
         return;
-    std::cout << "Column \"" << column << "\" of table \"" << table << "\" gives \"" << shown
-              << "\", a number PostScript cannot read.\n"
-              << std::flush;
-    std::exit(1);
+    failRun("Column \"" + column + "\" of table \"" + table + "\" gives \"" + shown +
+            "\", a number PostScript cannot read.");
 }
 
 void writeFrameHeader(std::ostream& out)

@@ -2,31 +2,20 @@
 
 #include <mysql.h>
 
+#include "failure.h"
+
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
 
-const char* const defaultHost = "127.0.0.1";
-const char* const defaultUser = "root";
-const char* const defaultPassword = SUITE_DEFAULT_PASSWORD;
-const char* const defaultDatabase = "vesk_data";
-const char* const defaultOutputDatabase = "vesk_output";
-
 namespace {
-
-[[noreturn]] void failOnStdout(const std::string& message)
-{
-    std::cout << message << std::flush;
-    std::exit(1);
-}
 
 [[noreturn]] void failToExecute(const std::string& errorText, const std::string& statement)
 {
-    failOnStdout("Failure to execute: \n\t" + errorText + "\n" + "\n\tOn query: \"" + statement +
-                 "\"\n");
+    failRun("Failure to execute: \n\t" + errorText + "\n" + "\n\tOn query: \"" + statement +
+            "\"");
 }
 
 // Every record opened, so that each stays reachable and is closed only as
@@ -125,38 +114,6 @@ std::ostream& operator<<(std::ostream& stream, Variant v)
     return stream << static_cast<std::string>(v);
 }
 
-int truncateToInt(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    if (d >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(d);
-}
-
-int leadingInt(const char* text)
-{
-    long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-ConnectionSettings settingsFromWords(char** words)
-{
-    ConnectionSettings settings;
-    settings.host = words[0];
-    settings.user = words[1];
-    settings.pass = words[2];
-    settings.db = words[3];
-    settings.outputdb = words[4];
-    return settings;
-}
-
 // ---- Connection ----
 
 Connection::Connection(MYSQL* record) : mysql(record) {}
@@ -212,9 +169,8 @@ Connection ResultSet::makeConn(const std::string& host, const std::string& user,
     mysql_init(record);
     openConnections().records.push_back(record);
     if (!mysql_real_connect(record, host.c_str(), user.c_str(), pass.c_str(), db.c_str(), 0, "", 0)) {
-        std::cerr << "Failed to connect to database: Error: " << mysql_error(record) << "\n"
-                  << std::flush;
-        std::exit(1);
+        failRun("Failed to connect to database: Error: " + std::string(mysql_error(record)),
+                std::cerr);
     }
     return Connection(record);
 }
@@ -337,7 +293,7 @@ void ResultSet::fetchCurrent()
 bool ResultSet::next()
 {
     if (numrows == 0)
-        failOnStdout("No rows in query \"" + thisquery + "\n");
+        failRun("No rows in query \"" + thisquery);
     if (currentrow >= numrows - 1)
         return false;
     ++currentrow;
@@ -357,8 +313,7 @@ bool ResultSet::prev()
 bool ResultSet::seek(int idx)
 {
     if (idx < 0 || idx >= numrows)
-        failOnStdout("Seek to row " + std::to_string(idx) + " failed in query \"" + thisquery +
-                     "\"\n");
+        failRun("Seek to row " + std::to_string(idx) + " failed in query \"" + thisquery + "\"");
     currentrow = idx;
     fetchCurrent();
     return true;
@@ -372,11 +327,10 @@ void ResultSet::rewind()
 Variant ResultSet::get(int idx) const
 {
     if (currentrow < 0 || currentrow >= numrows)
-        failOnStdout("Row " + std::to_string(currentrow) + " out of bounds in query \"" +
-                     thisquery + "\"\n");
+        failRun("Row " + std::to_string(currentrow) + " out of bounds in query \"" + thisquery +
+                "\"");
     if (idx < 0 || idx >= static_cast<int>(names.size()))
-        failOnStdout("Field " + std::to_string(idx) + " out of bounds in query \"" + thisquery +
-                     "\"\n");
+        failRun("Field " + std::to_string(idx) + " out of bounds in query \"" + thisquery + "\"");
     if (!row[idx])
         return Variant();
     return Variant(row[idx], result->lengths[std::size_t(currentrow) * result->columns + idx]);
@@ -402,7 +356,7 @@ int ResultSet::fieldNumber(const std::string& name) const
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
             return static_cast<int>(i);
-    failOnStdout("No field \"" + name + "\" in \"" + thisquery + "\"\n");
+    failRun("No field \"" + name + "\" in \"" + thisquery + "\"");
 }
 
 // ---- Snapshots ----
@@ -427,5 +381,5 @@ void endSnapshot(Connection& conn)
 
 void failResultsTableChanged(const std::string& table)
 {
-    failOnStdout("The results table \"" + table + "\" changed while the report was being made.\n");
+    failRun("The results table \"" + table + "\" changed while the report was being made.");
 }

@@ -1,15 +1,17 @@
 // tressik: the resource graph of one results table, one line per
 // increment-length resource plus one per extra resource of the planning
 // database, with labels and a page-2 table of the same figures.
+#include "failure.h"
 #include "graphdocument.h"
+#include "numbers.h"
 #include "outputfile.h"
+#include "planning.h"
 #include "postscript.h"
 #include "ps.h"
 #include "resultset.h"
+#include "settings.h"
 #include "tressik.h"
 
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,9 @@ std::string colorOf(const ResultSet& sums)
 void checkGlyph(const ResultSet& sums)
 {
     std::string symbol = sums["symbol"];
-    if (!isGlyph(symbol)) {
-        std::cout << "Unknown symbol \"" << symbol << "\" for the sums row with outputfield \""
-                  << std::string(sums["outputfield"]) << "\"" << std::endl;
-        std::exit(1);
-    }
+    if (!isGlyph(symbol))
+        failRun("Unknown symbol \"" + symbol + "\" for the sums row with outputfield \"" +
+                std::string(sums["outputfield"]) + "\"");
 }
 
 std::vector<std::string> namesOf(ResultSet& sums)
@@ -77,27 +77,23 @@ std::vector<std::string> namesOf(ResultSet& sums)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 8) {
-        std::cout << "Usage: " << argv[0]
-                  << " <filename> [<host> <user> <pass> <table> <db> <outputdb>]" << std::endl;
-        return 1;
-    }
-    bool given = argc == 8;
+    if (argc != 2 && argc != 8)
+        failRun(usageText(argc, argv, "tressik",
+                          "<filename> [<host> <user> <pass> <table> <db> <outputdb>]"));
     std::string filename = argv[1];
-    std::string host = given ? argv[2] : defaultHost;
-    std::string user = given ? argv[3] : defaultUser;
-    std::string pass = given ? argv[4] : defaultPassword;
-    std::string tbl = given ? argv[5] : "fleen";
-    std::string db = given ? argv[6] : defaultDatabase;
-    std::string outputdb = given ? argv[7] : defaultOutputDatabase;
+    ConnectionSettings to =
+        readSettings(argc, argv, 2,
+                     {Setting::Host, Setting::User, Setting::Password, Setting::Table,
+                      Setting::Database, Setting::OutputDatabase});
+    const std::string& tbl = to.table;
 
     OutputFile file(filename);
     requireWritten(file);
     std::ostream& out = file.stream();
     printFile(out);
 
-    Connection conn = ResultSet::makeConn(host, user, pass, outputdb);
-    Connection dataconn = ResultSet::makeConn(host, user, pass, db);
+    Connection conn = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);
+    Connection dataconn = ResultSet::makeConn(to.host, to.user, to.pass, to.db);
     ResultSet res(&conn);
     beginSnapshot(conn);
     int order = groupCount(res, tbl);
@@ -113,7 +109,7 @@ int main(int argc, char** argv)
     sums.store();
     if (sums.size() > 0) {
         while (sums.next()) {
-            std::string column = std::string(sums["outputfield"]) + "_xcd";
+            std::string column = exceededColumn(sums["outputfield"]);
             lines.push_back(Line(readLine(res, tbl, column, order), sums["name"]));
             std::string color = colorOf(sums);
             checkGlyph(sums);

@@ -1,5 +1,6 @@
 #include "tressik.h"
 
+#include "numbers.h"
 #include "postscript.h"
 
 #include <algorithm>
