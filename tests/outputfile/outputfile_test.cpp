@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "outputfile.h"
 #include "support.h"
 
@@ -131,6 +132,30 @@ TEST_F(OutputFileTest, AnEarlyExitRemovesTheTemporary)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(readFile(target), "earlier");
     EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
+}
+
+// The suite's one way to fail: the message as one line on standard output
+// (or standard error where asked), status 1, and the exit-time clean-up
+// still run.
+TEST_F(OutputFileTest, AFailedRunGivesItsMessageAndRemovesTheTemporary)
+{
+    const std::string target = dir + "/report.ps";
+    writeFile(target, "earlier");
+    Outcome outcome = runInChild([&] {
+        static OutputFile* file = new OutputFile(target);
+        file->stream() << "partial";
+        failRun("No field \"x\"");
+    });
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "No field \"x\"\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(readFile(target), "earlier");
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
+
+    outcome = runInChild([] { failRun("Failed to connect", std::cerr); });
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "Failed to connect\n");
 }
 
 // Each of these signals removes the temporary and still ends the process,
