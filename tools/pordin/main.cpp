@@ -23,9 +23,10 @@ int main(int argc, char** argv)
     int order = leadingInt(argv[3]);
     if (ticksize <= 0)
         failRun(std::string("The tick size must be a positive number of hours: ") + argv[2]);
-    ConnectionSettings to = readSettings(
-        argc, argv, 4,
-        {Setting::Host, Setting::User, Setting::Password, Setting::Table, Setting::OutputDatabase});
+    // No planning database: the graph reads the results table alone.
+    ConnectionSettings to = readSettings(argc, argv, 4,
+                                         {Setting::Host, Setting::User, Setting::Password,
+                                          Setting::Table, Setting::OutputDatabase});
     const std::string& tbl = to.table;
 
     Connection conn = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);

@@ -26,9 +26,9 @@ std::string& settingIn(ConnectionSettings& settings, Setting setting)
     case Setting::Database:
         return settings.db;
     case Setting::OutputDatabase:
-        break;
+        return settings.outputdb;
     }
-    return settings.outputdb;
+    return settings.outputdb;  // every setting is named above
 }
 
 }  // namespace

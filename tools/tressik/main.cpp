@@ -17,6 +17,10 @@
 
 namespace {
 
+const std::vector<Setting> settingsAfterFilename = {Setting::Host,     Setting::User,
+                                                    Setting::Password, Setting::Table,
+                                                    Setting::Database, Setting::OutputDatabase};
+
 // The number of combinations in the first selection-size group: the
 // denominator of every percentage.
 int groupCount(ResultSet& res, const std::string& tbl)
@@ -81,10 +85,7 @@ int main(int argc, char** argv)
         failRun(usageText(argc, argv, "tressik",
                           "<filename> [<host> <user> <pass> <table> <db> <outputdb>]"));
     std::string filename = argv[1];
-    ConnectionSettings to =
-        readSettings(argc, argv, 2,
-                     {Setting::Host, Setting::User, Setting::Password, Setting::Table,
-                      Setting::Database, Setting::OutputDatabase});
+    ConnectionSettings to = readSettings(argc, argv, 2, settingsAfterFilename);
     const std::string& tbl = to.table;
 
     OutputFile file(filename);
