@@ -27,6 +27,18 @@ protected:
         return info.st_mode & 07777;
     }
 
+    // In a child: target holds "earlier", part of a new document for it is
+    // written, then end runs.
+    static Outcome partOfADocumentThen(const std::string& target, void (*end)())
+    {
+        writeFile(target, "earlier");
+        return runInChild([&] {
+            static OutputFile* file = new OutputFile(target);
+            file->stream() << "partial";
+            end();
+        });
+    }
+
     std::string dir;
 };
 
@@ -123,12 +135,7 @@ TEST_F(OutputFileTest, FailuresAreReported)
 TEST_F(OutputFileTest, AnEarlyExitRemovesTheTemporary)
 {
     const std::string target = dir + "/report.ps";
-    writeFile(target, "earlier");
-    Outcome outcome = runInChild([&] {
-        static OutputFile* file = new OutputFile(target);
-        file->stream() << "partial";
-        std::exit(1);
-    });
+    Outcome outcome = partOfADocumentThen(target, [] { std::exit(1); });
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(readFile(target), "earlier");
     EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
@@ -140,12 +147,7 @@ TEST_F(OutputFileTest, AnEarlyExitRemovesTheTemporary)
 TEST_F(OutputFileTest, AFailedRunGivesItsMessageAndRemovesTheTemporary)
 {
     const std::string target = dir + "/report.ps";
-    writeFile(target, "earlier");
-    Outcome outcome = runInChild([&] {
-        static OutputFile* file = new OutputFile(target);
-        file->stream() << "partial";
-        failRun("No field \"x\"");
-    });
+    Outcome outcome = partOfADocumentThen(target, [] { failRun("No field \"x\""); });
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "No field \"x\"\n");
     EXPECT_EQ(outcome.err, "");

@@ -23,7 +23,8 @@ struct ConnectionSettings {
     std::string outputdb = defaultOutputDatabase;  // the output database
 };
 
-// One word of a command line's settings.
+// One word of a command line's settings; the fields of ConnectionSettings
+// in their order.
 enum class Setting { Host, User, Password, Table, Database, OutputDatabase };
 
 // host, user, password, planning database, output database: the settings

@@ -12,24 +12,10 @@ const std::vector<Setting> connectionSettings = {Setting::Host, Setting::User, S
 
 namespace {
 
-std::string& settingIn(ConnectionSettings& settings, Setting setting)
-{
-    switch (setting) {
-    case Setting::Host:
-        return settings.host;
-    case Setting::User:
-        return settings.user;
-    case Setting::Password:
-        return settings.pass;
-    case Setting::Table:
-        return settings.table;
-    case Setting::Database:
-        return settings.db;
-    case Setting::OutputDatabase:
-        return settings.outputdb;
-    }
-    return settings.outputdb;  // every setting is named above
-}
+// The field of each Setting, in the order of its enumerators.
+std::string ConnectionSettings::*const fields[] = {
+    &ConnectionSettings::host,  &ConnectionSettings::user, &ConnectionSettings::pass,
+    &ConnectionSettings::table, &ConnectionSettings::db,   &ConnectionSettings::outputdb};
 
 }  // namespace
 
@@ -39,7 +25,7 @@ ConnectionSettings readSettings(int argc, char** argv, int first, const std::vec
     if (first < 0 || argc < first || static_cast<std::size_t>(argc - first) != order.size())
         return settings;
     for (std::size_t n = 0; n < order.size(); ++n)
-        settingIn(settings, order[n]) = argv[first + n];
+        settings.*fields[static_cast<int>(order[n])] = argv[first + n];
     return settings;
 }
 
