@@ -84,9 +84,8 @@ TEST(RuntimeDocument, TableColumnShowsEntriesThroughAString)
         if (own[n] == frame[n])
             continue;
         ++changed;
-        size_t at = own[n].find("columndata n get 20 string cvs show");
-        ASSERT_NE(at, std::string::npos) << own[n];
-        EXPECT_EQ(own[n].substr(0, at) + "columndata n get show" + own[n].substr(at + 35), frame[n]);
+        EXPECT_EQ(own[n], "    columndata n get 20 string cvs show");
+        EXPECT_EQ(frame[n], "    columndata n get show");
     }
     EXPECT_EQ(changed, 1);
 }

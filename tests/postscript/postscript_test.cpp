@@ -87,11 +87,20 @@ TEST(PostScriptOut, WritesCodeUnchangedAndTextEscaped)
 {
     std::ostringstream out;
     PostScriptOut ps(out);
-    ps << "/RUNNAME (" ;
-    ps.text("run (a\\b");
-    ps << std::string(") def\n");
+    ps << "/RUNNAME " << PostScriptOut::literal("run (a\\b") << std::string(" def\n");
     EXPECT_EQ(out.str(), "/RUNNAME (run \\(a\\\\b) def\n");
     EXPECT_EQ(&ps.stream(), &out);
+}
+
+// A number in a literal, as a table entry: the number format, in parentheses.
+TEST(PostScriptOut, WritesANumberAsAStringLiteral)
+{
+    std::ostringstream out;
+    out.precision(2);
+    PostScriptOut ps(out);
+    ps << PostScriptOut::literal(33.333333) << " " << PostScriptOut::literal(1234567.0) << " "
+       << PostScriptOut::literal(std::string());
+    EXPECT_EQ(out.str(), "(33.3333) (1.23457e+06) ()");
 }
 
 TEST(PostScriptFrame, HeaderPageAndClosingLines)

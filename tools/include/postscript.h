@@ -10,14 +10,24 @@
 // go through escaping or the report number format.
 class PostScriptOut {
 public:
+    // A value to be written as one whole string literal; see literal().
+    struct Literal {
+        std::string text;
+    };
+
     explicit PostScriptOut(std::ostream& out);         // writes to out
     PostScriptOut& operator<<(const std::string& code); // program text, unchanged
     PostScriptOut& operator<<(const char* code);        // program text, unchanged
     PostScriptOut& operator<<(int value);               // an integer in decimal
     PostScriptOut& operator<<(double value);            // a number, see number()
+    PostScriptOut& operator<<(const Literal& value);    // "(", escaped(text), ")"
     PostScriptOut& operator<<(char) = delete;           // say code or text, not a char
-    PostScriptOut& text(const std::string& value);      // a string-literal body, see escaped()
     std::ostream& stream();                             // the stream written to
+
+    // The value as a string literal, for ps << literal(name): a text as it
+    // is, a number as number() writes it (a table entry that show takes).
+    static Literal literal(const std::string& text);
+    static Literal literal(double value);
 
     // The body of a string literal: backslash, "(" and ")" each get a
     // backslash before them, every other byte stays as it is.
@@ -45,6 +55,9 @@ void writeFrameHeader(std::ostream& out);   // six comment lines, the dictionary
 void writePageSetup(std::ostream& out);     // the landscape 11 x 8.5 inch page line
 void writeDrawTable(std::ostream& out);     // comment lines and the drawTable procedure
 void writeTableColumn(std::ostream& out);   // comment line and the tableColumn procedure
+// The same procedure with showEntry, program text that ends in a line feed,
+// in place of the line that shows entry n of columndata.
+void writeTableColumnShowing(std::ostream& out, const char* showEntry);
 void writeClosingLines(std::ostream& out);  // newpath, end, showpage, %%EOF
 
 #endif

@@ -34,7 +34,7 @@ void writeColumnValues(PostScriptOut& ps, const Average& values, bool nanAsZero)
         double value = values.*resource.average;
         if (nanAsZero && std::isnan(value))
             value = 0;
-        ps << "(" << value << ")\n";
+        ps << PostScriptOut::literal(value) << "\n";
     }
 }
 
@@ -218,10 +218,9 @@ void writePartnerTable(std::ostream& out)
     ps << "] tableColumn\n\n";
 
     for (std::size_t n = 0; n < averages.size(); ++n) {
+        std::string partner = n < Totals::partners.size() ? Totals::partners[n] : std::string();
         ps << "RESOURCESX TEXTCELL add NUMBERCELL " << static_cast<int>(n + 1)
-           << " mul add RESOURCESY 1 (";
-        ps.text(n < Totals::partners.size() ? Totals::partners[n] : std::string());
-        ps << ") [\n";
+           << " mul add RESOURCESY 1 " << PostScriptOut::literal(partner) << " [\n";
         writeColumnValues(ps, averages[n], false);
         ps << "] tableColumn\n\n";
     }

@@ -58,7 +58,7 @@ void printBars(std::ostream& out, const std::vector<std::string>& namelist,
 {
     PostScriptOut ps(out);
     for (std::size_t i = 0; i < valuelist.size(); ++i)
-        ps << int(i) << " (" << PostScriptOut::escaped(namelist[i]) << ") " << valuelist[i]
+        ps << int(i) << " " << PostScriptOut::literal(namelist[i]) << " " << valuelist[i]
            << " drawBar\n";
 }
 
@@ -68,13 +68,13 @@ void calcNever(std::ostream& out, const std::vector<std::string>& notavail)
     PostScriptOut ps(out);
     ps << "NEVERX NEVERY 0 () [\n";
     for (std::size_t p = 0; p < rowsPerColumn && p < notavail.size(); ++p)
-        ps << "(" << PostScriptOut::escaped(notavail[p]) << ")\n";
+        ps << PostScriptOut::literal(notavail[p]) << "\n";
     ps << "] tableColumn\n";
 
     if (notavail.size() > rowsPerColumn) {
         ps << "NEVERX TEXTCELL add NEVERY 0 () [\n";
         for (std::size_t p = rowsPerColumn; p < 2 * rowsPerColumn; ++p)
-            ps << "(" << (p < notavail.size() ? PostScriptOut::escaped(notavail[p]) : "") << ")\n";
+            ps << PostScriptOut::literal(p < notavail.size() ? notavail[p] : std::string()) << "\n";
         ps << "] tableColumn\n";
     }
 }
@@ -103,6 +103,6 @@ void calcFooter(std::ostream& out, ResultSet& run)
     ps << "RUNX TEXTCELL add RUNY 0 () [\n";
     for (const char* column : {"upmass", "bulk", "MLE", "crewtime", "crewtrng", "stowage", "power",
                                "keepalive", "hskpg"})
-        ps << "(" << PostScriptOut::escaped(run[column]) << ")\n";
+        ps << PostScriptOut::literal(std::string(run[column])) << "\n";
     ps << "] tableColumn\n\n";
 }

@@ -3,29 +3,31 @@
 #include "graphdocument.h"
 #include "postscript.h"
 
-#include <sstream>
 #include <string>
 
-// Compiled in from the .ps files beside this one.
-extern const char ps_pordin_ticklabels[];
-extern const char ps_pordin_drawline[];
+// The document's own fixed text, compiled in from runtimegraph.ps beside
+// this file.
+extern const char ps_runtimegraph_constants[];
+extern const char ps_runtimegraph_gridsize[];
+extern const char ps_runtimegraph_labels[];
+extern const char ps_runtimegraph_afterdata[];
+extern const char ps_runtimegraph_pointx[];
+extern const char ps_runtimegraph_ticklabels[];
+extern const char ps_runtimegraph_drawline[];
+extern const char ps_runtimegraph_showentry[];
+extern const char ps_runtimegraph_afterglyphs[];
+extern const char ps_runtimegraph_pageone[];
+extern const char ps_runtimegraph_pagetwo[];
 
 namespace {
 
 void writeConstants(PostScriptOut& ps, int ticksize)
 {
-    ps << "/TENHEIGHT 1.5 cm def \n"
-          "/TICKWIDTH 0.75 cm def\n"
+    ps << ps_runtimegraph_constants
        << "/TICKSIZE " << ticksize << " def % The number of hours a tick represents\n"
-       << "/MAXX 28 TICKSIZE mul def % The maximum number of hours graphable\n"
-          "/NUMTICKS MAXX TICKSIZE idiv def\n";
+       << ps_runtimegraph_gridsize;
     writeGridPlacement(ps.stream());
-    ps << "/XLABEL (Average Runtime (hours)) def\n"
-          "/YLABEL (Successful Groups (%)) def\n"
-          "/TITLE (Average Runtime) def\n"
-          "/FONTSIZE 10 def\n"
-          "/TEXTCELL 1.2 inch def\n"
-          "/NUMBERCELL 0.9 cm def\n";
+    ps << ps_runtimegraph_labels;
 }
 
 void writeArray(PostScriptOut& ps, const char* name, const std::vector<double>& values)
@@ -34,62 +36,6 @@ void writeArray(PostScriptOut& ps, const char* name, const std::vector<double>& 
     for (double value : values)
         ps << value << "\n";
     ps << "] def\n";
-}
-
-// The frame's tableColumn, showing each entry through a string so that a
-// column may hold numbers.
-void writeNumberTableColumn(std::ostream& out)
-{
-    std::ostringstream frame;
-    writeTableColumn(frame);
-    std::string procedure = frame.str();
-    const std::string shown = "columndata n get show";
-    std::string::size_type at = procedure.find(shown);
-    if (at != std::string::npos)
-        procedure.replace(at, shown.size(), "columndata n get 20 string cvs show");
-    out << procedure;
-}
-
-void writePageOne(PostScriptOut& ps)
-{
-    ps << "newpath\n"
-          "gsave drawGrid grestore\n"
-          "\n"
-          "0.5 0 0.5 setrgbcolor\n"
-          "(circle)\n"
-          "DATAX DATAY\n"
-          "drawLine\n"
-          "\n"
-          "showpage\n"
-          "\n";
-}
-
-void writePageTwo(PostScriptOut& ps)
-{
-    writeBanner(ps.stream(), "Table whatever");
-    ps << "\n"
-          "% x y rows columns cellwidth header? title drawTable\n"
-          "2 inch\n"
-          "7 inch DATAX length FONTSIZE mul sub\n"
-          "DATAX length\n"
-          "2\n"
-          "TEXTCELL\n"
-          "1\n"
-          "(Runtime data)\n"
-          "drawTable\n"
-          "\n"
-          "% x y header? title columndata tableColumn\n"
-          "2 inch\n"
-          "7 inch DATAX length FONTSIZE mul sub\n"
-          "1\n"
-          "(Runtime)\n"
-          "DATAX tableColumn\n"
-          "\n"
-          "2 inch TEXTCELL add\n"
-          "7 inch DATAY length FONTSIZE mul sub\n"
-          "1\n"
-          "(Successful)\n"
-          "DATAY tableColumn\n";
 }
 
 }  // namespace
@@ -102,34 +48,27 @@ void printFile(std::ostream& out, int ticksize, std::vector<double> datax,
     writeConstants(ps, ticksize);
     writeArray(ps, "DATAX", datax);
     writeArray(ps, "DATAY", datay);
-    ps << "    \n";
+    out << ps_runtimegraph_afterdata;
     writePageSetup(out);
-    writeRule(out);
-
-    ps << "% pt pointX loc\n"
-          "% The page x of pt hours.\n"
-          "/pointX { TICKSIZE div TICKWIDTH mul GRIDX add } def\n";
+    out << ps_runtimegraph_pointx;
     writePointY(out);
-    writeRule(out);
+    writeDrawGrid(out, ps_runtimegraph_ticklabels);
+    out << ps_runtimegraph_drawline;
 
-    writeDrawGrid(out, ps_pordin_ticklabels);
-    ps << ps_pordin_drawline << "\n";
-
-    writeBanner(out, "Table functions");
-    writeDrawTable(out);
-    ps << "\n";
-    writeNumberTableColumn(out);
-    ps << "\n";
-    writeBanner(out, "End table functions");
+    // The frame's tableColumn, showing each entry through a string so that a
+    // column may hold numbers.
+    writeTableFunctionsStart(out);
+    writeTableColumnShowing(out, ps_runtimegraph_showentry);
+    out << '\n';
+    writeTableFunctionsEnd(out);
 
     writeCircleGlyph(out);
-    writeRule(out);
-    ps << "\n";
+    out << ps_runtimegraph_afterglyphs;
     writeLineExample(out);
-    ps << "\n";
+    out << ps_runtimegraph_pageone;
 
-    writePageOne(ps);
-    writePageTwo(ps);
+    writeTablePageBanner(out);
+    out << ps_runtimegraph_pagetwo;
     writeGraphClosing(out);
-    ps << "\n";
+    out << '\n';
 }

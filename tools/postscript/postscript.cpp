@@ -8,12 +8,14 @@
 
 #include "failure.h"
 
-// The frame's fixed text, compiled in from the .ps files beside this one.
-extern const char ps_frameheader[];
-extern const char ps_pagesetup[];
-extern const char ps_drawtable[];
-extern const char ps_tablecolumn[];
-extern const char ps_closing[];
+// The frame's fixed text, compiled in from frame.ps beside this file.
+extern const char ps_frame_header[];
+extern const char ps_frame_pagesetup[];
+extern const char ps_frame_drawtable[];
+extern const char ps_frame_tablecolumnstart[];
+extern const char ps_frame_showentry[];
+extern const char ps_frame_tablecolumnend[];
+extern const char ps_frame_closing[];
 
 PostScriptOut::PostScriptOut(std::ostream& out) : out(out) {}
 
@@ -41,10 +43,20 @@ PostScriptOut& PostScriptOut::operator<<(double value)
     return *this;
 }
 
-PostScriptOut& PostScriptOut::text(const std::string& value)
+PostScriptOut& PostScriptOut::operator<<(const Literal& value)
 {
-    out << escaped(value);
+    out << '(' << escaped(value.text) << ')';
     return *this;
+}
+
+PostScriptOut::Literal PostScriptOut::literal(const std::string& text)
+{
+    return Literal{text};
+}
+
+PostScriptOut::Literal PostScriptOut::literal(double value)
+{
+    return Literal{number(value)};
 }
 
 std::ostream& PostScriptOut::stream()
@@ -94,25 +106,30 @@ void requireReadable(double value, const std::string& shown, const std::string& 
 
 void writeFrameHeader(std::ostream& out)
 {
-    out << ps_frameheader;
+    out << ps_frame_header;
 }
 
 void writePageSetup(std::ostream& out)
 {
-    out << ps_pagesetup;
+    out << ps_frame_pagesetup;
 }
 
 void writeDrawTable(std::ostream& out)
 {
-    out << ps_drawtable;
+    out << ps_frame_drawtable;
 }
 
 void writeTableColumn(std::ostream& out)
 {
-    out << ps_tablecolumn;
+    writeTableColumnShowing(out, ps_frame_showentry);
+}
+
+void writeTableColumnShowing(std::ostream& out, const char* showEntry)
+{
+    out << ps_frame_tablecolumnstart << showEntry << ps_frame_tablecolumnend;
 }
 
 void writeClosingLines(std::ostream& out)
 {
-    out << ps_closing;
+    out << ps_frame_closing;
 }

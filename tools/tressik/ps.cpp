@@ -5,11 +5,22 @@
 
 #include <algorithm>
 
-// Compiled in from the .ps files beside this one.
-extern const char ps_tressik_ticklabels[];
-extern const char ps_tressik_drawing[];
-extern const char ps_tressik_tablerow[];
-extern const char ps_tressik_glyphs[];
+// The document's own fixed text, compiled in from resourcegraph.ps beside
+// this file.
+extern const char ps_resourcegraph_constants[];
+extern const char ps_resourcegraph_labels[];
+extern const char ps_resourcegraph_pointx[];
+extern const char ps_resourcegraph_ticklabels[];
+extern const char ps_resourcegraph_drawing[];
+extern const char ps_resourcegraph_tablerow[];
+extern const char ps_resourcegraph_glyphs[];
+extern const char ps_resourcegraph_pageoneend[];
+extern const char ps_resourcegraph_numbergrid[];
+extern const char ps_resourcegraph_numbergridend[];
+extern const char ps_resourcegraph_labelx[];
+extern const char ps_resourcegraph_labelgridend[];
+extern const char ps_resourcegraph_labelcolumn[];
+extern const char ps_resourcegraph_labelcolumnend[];
 
 namespace {
 
@@ -18,62 +29,33 @@ const char* const glyphNames[] = {
     "underscore", "triangle", "smallcircle", "smallsquare", "smalldiamond", "smallasterisk",
 };
 
-// Labels of the page-2 rows of the fixed lines, in the order they are drawn.
-const char* const fixedTableLabels[] = {
-    "Any exceeded", "Crew training",      "Crewtime",       "Upmass",          "Keepalive power",
-    "Stowage",      "Middecks",           "Energy",         "Crew-tended energy", "Acoustics",
-    "C.T. acoustics", "MTL",              "Crew-tended MTL", "LTL",            "Crew-tended LTL",
-};
-
-void writeConstants(std::ostream& out)
-{
-    out << "/TENHEIGHT 1.5 cm def \n"
-           "/NUMTICKS 37 def\n"
-           "/TICKWIDTH 0.5 cm def\n";
-    writeGridPlacement(out);
-    out << "/XLABEL (Number of Racks Selected) def\n"
-           "/YLABEL (Successful Groups (%)) def\n"
-           "/TITLE (Increment-Length Resources) def\n"
-           "/FONTSIZE 10 def\n"
-           "/TEXTCELL 1.2 inch def\n"
-           "/NUMBERCELL 0.25 inch def\n";
-}
-
 }  // namespace
 
 void printFile(std::ostream& out)
 {
     writeFrameHeader(out);
-    writeConstants(out);
+    out << ps_resourcegraph_constants;
+    writeGridPlacement(out);
+    out << ps_resourcegraph_labels;
     writePageSetup(out);
-    writeRule(out);
-
-    out << "% pt pointX loc\n"
-           "% The horizontal centre of the x cell pt.\n"
-           "/pointX { TICKWIDTH mul GRIDX add TICKWIDTH 2 div add } def\n";
+    out << ps_resourcegraph_pointx;
     writePointY(out);
-    writeRule(out);
+    writeDrawGrid(out, ps_resourcegraph_ticklabels);
+    out << ps_resourcegraph_drawing;
 
-    writeDrawGrid(out, ps_tressik_ticklabels);
-    out << ps_tressik_drawing;
-
-    writeBanner(out, "Table functions");
-    writeDrawTable(out);
-    out << '\n';
+    writeTableFunctionsStart(out);
     writeTableColumn(out);
-    out << '\n';
-    out << ps_tressik_tablerow << '\n';
-    writeBanner(out, "End table functions");
+    out << '\n' << ps_resourcegraph_tablerow;
+    writeTableFunctionsEnd(out);
 
     writeCircleGlyph(out);
-    out << ps_tressik_glyphs;
-    writeRule(out);
+    out << ps_resourcegraph_glyphs;
     writeLineExample(out);
 }
 
 void printFooter(std::ostream& out)
 {
-    out << "newpath\ndrawGrid\nshowpage\n";
+    out << ps_resourcegraph_pageoneend;
 }
 
 void printTable(std::ostream& out, int numpoints, const std::vector<std::string>& sumnames)
@@ -81,39 +63,27 @@ void printTable(std::ostream& out, int numpoints, const std::vector<std::string>
     PostScriptOut ps(out);
     int extra = static_cast<int>(sumnames.size());
 
-    writeBanner(out, "Table whatever");
-    ps << "\n";
+    writeTablePageBanner(out);
 
-    ps << "0.5 inch TEXTCELL add %x\n"
+    // The number grid, one row per line (the row drawTable adds included).
+    ps << ps_resourcegraph_numbergrid
        << " 7 inch 15 " << extra << " add FONTSIZE mul sub %y\n"
        << " 14 " << extra << " add %rows\n"
        << numpoints << " %columns\n"
-       << " NUMBERCELL %cellwidth\n"
-          "0 %header\n"
-          "() %title\n"
-          " drawTable\n\n";
+       << ps_resourcegraph_numbergridend;
 
-    ps << "0.5 inch %x\n"
+    ps << ps_resourcegraph_labelx
        << "7 inch 15 " << extra << " add FONTSIZE mul sub %y\n"
        << "14 " << extra << " add %rows\n"
-          "1 %columns\n"
-          "TEXTCELL %cellwidth\n"
-          "0 %header\n"
-          "() %title\n"
-          "drawTable\n\n";
+       << ps_resourcegraph_labelgridend;
 
-    ps << "0.5 inch %x\n"
+    // The labels: the fixed lines', then the sums lines' names.
+    ps << ps_resourcegraph_labelx
        << "7 inch 15 " << extra << " add FONTSIZE mul sub %y\n"
-       << "0 %header\n"
-          "() %title\n"
-          "[ %columndata\n";
-    for (const char* label : fixedTableLabels)
-        ps << " (" << label << ")\n";
-    for (const std::string& name : sumnames) {
-        ps << " (";
-        ps.text(name) << ")\n";
-    }
-    ps << "] tableColumn\n\n";
+       << ps_resourcegraph_labelcolumn;
+    for (const std::string& name : sumnames)
+        ps << " " << PostScriptOut::literal(name) << "\n";
+    ps << ps_resourcegraph_labelcolumnend;
 }
 
 void printTableFooter(std::ostream& out)

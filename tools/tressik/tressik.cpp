@@ -82,8 +82,8 @@ void placeLabels(std::ostream& out, const std::vector<Line>& slines)
         for (size_t point = 0; point < points.size(); ++point) {
             if (points[point] < upper
                 && isValid(slines, static_cast<int>(line), static_cast<int>(point))) {
-                ps << std::to_string(point) << " " << points[point] << " (";
-                ps.text(slines[line].name) << ") drawLabel\n";
+                ps << std::to_string(point) << " " << points[point] << " "
+                   << PostScriptOut::literal(slines[line].name) << " drawLabel\n";
                 upper = points[point] - 1.5;
                 break;
             }
@@ -95,8 +95,7 @@ void drawLine(std::ostream& out, const std::string& color, const std::string& gl
               const std::vector<double>& data)
 {
     PostScriptOut ps(out);
-    ps << color << " setrgbcolor (";
-    ps.text(glyph) << ") 0 [ ";
+    ps << color << " setrgbcolor " << PostScriptOut::literal(glyph) << " 0 [ ";
     for (double value : data)
         ps << value << " ";
     ps << " ] drawLine\n\n";
@@ -108,6 +107,6 @@ void drawRow(std::ostream& out, int row, const std::vector<double>& data)
     ps << "0.5 inch TEXTCELL add 7 inch " << row + 1 << " FONTSIZE mul sub NUMBERCELL\n"
        << "[ ";
     for (double value : data)
-        ps << "(" << value << ") ";
+        ps << PostScriptOut::literal(value) << " ";
     ps << "]\ntableRow\n\n";
 }
