@@ -1,18 +1,20 @@
-# embed_postscript(<output.cpp> <file.ps>...): compiles PostScript files into
-# a program as character arrays, one per piece (see embed-postscript.cmake),
-# so that fixed document text stays readable PostScript in the source tree.
+# embed_postscript(<target> <file.ps>...): compiles PostScript files into a
+# target as character arrays, one per piece (see embed-postscript.cmake), so
+# that fixed document text stays readable PostScript in the source tree.
 set(EMBED_POSTSCRIPT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed-postscript.cmake)
 
-function(embed_postscript output)
+function(embed_postscript target)
   set(inputs)
   foreach(file IN LISTS ARGN)
     get_filename_component(path ${file} ABSOLUTE)
     list(APPEND inputs ${path})
   endforeach()
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_postscript.cpp)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} "-DINPUTS=${inputs}" -P ${EMBED_POSTSCRIPT_SCRIPT}
     DEPENDS ${inputs} ${EMBED_POSTSCRIPT_SCRIPT}
-    COMMENT "Embedding PostScript pieces"
+    COMMENT "Embedding PostScript pieces for ${target}"
     VERBATIM)
+  target_sources(${target} PRIVATE ${output})
 endfunction()

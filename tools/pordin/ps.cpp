@@ -25,9 +25,9 @@ void writeConstants(PostScriptOut& ps, int ticksize)
 {
     ps << ps_runtimegraph_constants
        << "/TICKSIZE " << ticksize << " def % The number of hours a tick represents\n"
-       << ps_runtimegraph_gridsize;
-    writeGridPlacement(ps.stream());
-    ps << ps_runtimegraph_labels;
+       << ps_runtimegraph_gridsize
+       << ps_graphdocument_gridplacement
+       << ps_runtimegraph_labels;
 }
 
 void writeArray(PostScriptOut& ps, const char* name, const std::vector<double>& values)
@@ -50,8 +50,7 @@ void printFile(std::ostream& out, int ticksize, std::vector<double> datax,
     writeArray(ps, "DATAY", datay);
     out << ps_runtimegraph_afterdata;
     writePageSetup(out);
-    out << ps_runtimegraph_pointx;
-    writePointY(out);
+    out << ps_runtimegraph_pointx << ps_graphdocument_pointy;
     writeDrawGrid(out, ps_runtimegraph_ticklabels);
     out << ps_runtimegraph_drawline;
 
@@ -59,16 +58,9 @@ void printFile(std::ostream& out, int ticksize, std::vector<double> datax,
     // column may hold numbers.
     writeTableFunctionsStart(out);
     writeTableColumnShowing(out, ps_runtimegraph_showentry);
-    out << '\n';
-    writeTableFunctionsEnd(out);
+    out << '\n' << ps_graphdocument_endtablefunctions;
 
-    writeCircleGlyph(out);
-    out << ps_runtimegraph_afterglyphs;
-    writeLineExample(out);
-    out << ps_runtimegraph_pageone;
-
-    writeTablePageBanner(out);
-    out << ps_runtimegraph_pagetwo;
-    writeGraphClosing(out);
-    out << '\n';
+    out << ps_graphdocument_circleglyph << ps_runtimegraph_afterglyphs
+        << ps_graphdocument_lineexample << ps_runtimegraph_pageone;
+    out << ps_graphdocument_tablepage << ps_runtimegraph_pagetwo << ps_graphdocument_closing << '\n';
 }

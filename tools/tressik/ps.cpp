@@ -34,23 +34,17 @@ const char* const glyphNames[] = {
 void printFile(std::ostream& out)
 {
     writeFrameHeader(out);
-    out << ps_resourcegraph_constants;
-    writeGridPlacement(out);
-    out << ps_resourcegraph_labels;
+    out << ps_resourcegraph_constants << ps_graphdocument_gridplacement << ps_resourcegraph_labels;
     writePageSetup(out);
-    out << ps_resourcegraph_pointx;
-    writePointY(out);
+    out << ps_resourcegraph_pointx << ps_graphdocument_pointy;
     writeDrawGrid(out, ps_resourcegraph_ticklabels);
     out << ps_resourcegraph_drawing;
 
     writeTableFunctionsStart(out);
     writeTableColumn(out);
-    out << '\n' << ps_resourcegraph_tablerow;
-    writeTableFunctionsEnd(out);
+    out << '\n' << ps_resourcegraph_tablerow << ps_graphdocument_endtablefunctions;
 
-    writeCircleGlyph(out);
-    out << ps_resourcegraph_glyphs;
-    writeLineExample(out);
+    out << ps_graphdocument_circleglyph << ps_resourcegraph_glyphs << ps_graphdocument_lineexample;
 }
 
 void printFooter(std::ostream& out)
@@ -63,7 +57,7 @@ void printTable(std::ostream& out, int numpoints, const std::vector<std::string>
     PostScriptOut ps(out);
     int extra = static_cast<int>(sumnames.size());
 
-    writeTablePageBanner(out);
+    out << ps_graphdocument_tablepage;
 
     // The number grid, one row per line (the row drawTable adds included).
     ps << ps_resourcegraph_numbergrid
@@ -88,8 +82,7 @@ void printTable(std::ostream& out, int numpoints, const std::vector<std::string>
 
 void printTableFooter(std::ostream& out)
 {
-    out << '\n';
-    writeGraphClosing(out);
+    out << '\n' << ps_graphdocument_closing;
 }
 
 bool isGlyph(const std::string& name)
