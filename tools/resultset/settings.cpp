@@ -2,7 +2,6 @@
 
 const char* const defaultHost = "127.0.0.1";
 const char* const defaultUser = "root";
-const char* const defaultPassword = SUITE_DEFAULT_PASSWORD;
 const char* const defaultDatabase = "vesk_data";
 const char* const defaultOutputDatabase = "vesk_output";
 const char* const defaultTable = "fleen";
