@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "available.h"
 #include "boxbuild.h"
@@ -100,18 +101,18 @@ std::vector<std::string> selectsOf(ResultSet data)
 
 // The counts, the bars and the combinations file take character p of every
 // string as rack p of the rack list.
-void requireEveryStringFits(const ResultSet& data, std::size_t numracks)
+void requireEveryStringFits(const std::vector<std::string>& selects, std::size_t numracks)
 {
-    for (const std::string& selects : selectsOf(data))
-        requireOneCharacterPerRack(selects, numracks);
+    for (const std::string& one : selects)
+        requireOneCharacterPerRack(one, numracks);
 }
 
 // The report's page 1 and combinations file come from main's reading of the
 // results table, its Total and partner columns from the box-build
 // analysis's own: both must have found the same point and the same strings.
-void refuseChangedTable(const std::string& tblname, int target, const ResultSet& data)
+void refuseChangedTable(const std::string& tblname, int target, std::vector<std::string> mine)
 {
-    std::vector<std::string> mine = selectsOf(data), theirs = successfulSelects;
+    std::vector<std::string> theirs = successfulSelects;
     std::sort(mine.begin(), mine.end());
     std::sort(theirs.begin(), theirs.end());
     if (target != point || mine != theirs)
@@ -172,13 +173,14 @@ int main(int argc, char** argv)
     int target = get50Point(vesk_output, truncateToInt(run["numcombos"]) / 2, tblname);
     ResultSet data = loadSuccessfulSelections(vesk_output, tblname, target);
     endSnapshot(vesk_output);
+    std::vector<std::string> selects = selectsOf(data);
     int numsucceeds = data.size();
     std::vector<int> succeeds = figureSucceeds(data, run);
     std::vector<std::string> notavail = neverSelectable(rackdata, constraints, triggers, names);
 
-    requireEveryStringFits(data, names.size());
+    requireEveryStringFits(selects, names.size());
     boxBuild(runidx, to.host, to.user, to.pass, to.db, to.outputdb);
-    refuseChangedTable(tblname, target, data);
+    refuseChangedTable(tblname, target, std::move(selects));
 
     // Writing phase: nothing reaches either file's name until the report
     // is complete.
