@@ -6,15 +6,6 @@
 
 namespace {
 
-std::string dataLines(const std::string& doc, const std::string& array)
-{
-    size_t start = doc.find("/" + array + "\n[\n");
-    if (start == std::string::npos)
-        return "missing";
-    start += array.size() + 4;
-    return doc.substr(start, doc.find("] def\n", start) - start);
-}
-
 const std::string usage =
     " <filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]\n";
 
@@ -59,8 +50,8 @@ TEST_F(PordinTest, SuccessAgainstAverageRuntimeWithDefaults)
     EXPECT_EQ(outcome.out + outcome.err, "");
     std::string doc = readFile(path);
     // Ascending mean runtime: size 6 (no runtimes, 0), size 4 (2 / 2), size 3.
-    EXPECT_EQ(dataLines(doc, "DATAX"), "0\n1\n8\n");
-    EXPECT_EQ(dataLines(doc, "DATAY"), "0.2\n0.2\n25\n");
+    EXPECT_EQ(dataArray(doc, "DATAX"), "0\n1\n8\n");
+    EXPECT_EQ(dataArray(doc, "DATAY"), "0.2\n0.2\n25\n");
     EXPECT_NE(doc.find("/TICKSIZE 10 def "), std::string::npos);
 
     expectCleanRendering(path, 2);
@@ -73,8 +64,8 @@ TEST_F(PordinTest, NoSuccessfulCombinationGivesTheOrigin)
         Outcome outcome = runProgram("pordin", args("5", "100", table));
         ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         std::string doc = readFile(dir + "/runtime.ps");
-        EXPECT_EQ(dataLines(doc, "DATAX"), "0\n") << table;
-        EXPECT_EQ(dataLines(doc, "DATAY"), "0\n") << table;
+        EXPECT_EQ(dataArray(doc, "DATAX"), "0\n") << table;
+        EXPECT_EQ(dataArray(doc, "DATAY"), "0\n") << table;
         expectCleanRendering(dir + "/runtime.ps", 2);
     }
 }
@@ -92,7 +83,7 @@ TEST_F(PordinTest, SuccessIsThePercentageOfOrder)
                           Case{"3000000", "6.66667e-05\n6.66667e-05\n0.00833333\n"}}) {
         Outcome outcome = runProgram("pordin", args("10", c.order, "fleen"));
         ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-        EXPECT_EQ(dataLines(readFile(dir + "/runtime.ps"), "DATAY"), c.datay) << c.order;
+        EXPECT_EQ(dataArray(readFile(dir + "/runtime.ps"), "DATAY"), c.datay) << c.order;
         expectCleanRendering(dir + "/runtime.ps", 2);
     }
 }

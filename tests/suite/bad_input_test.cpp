@@ -263,16 +263,6 @@ std::string count(const std::string& table, const std::string& where = "")
                                   (where.empty() ? "" : " WHERE " + where));
 }
 
-// The lines between "/NAME\n[\n" and "] def" of a graph document.
-std::string dataArray(const std::string& doc, const std::string& name)
-{
-    size_t start = doc.find("/" + name + "\n[\n");
-    if (start == std::string::npos)
-        return "missing";
-    start += name.size() + 4;
-    return doc.substr(start, doc.find("] def\n", start) - start);
-}
-
 // The numbers of every "... [ a b c  ] drawLine" line of a document.
 std::vector<std::vector<double>> drawnLines(const std::string& doc)
 {

@@ -239,6 +239,15 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+std::string dataArray(const std::string& doc, const std::string& name)
+{
+    size_t start = doc.find("/" + name + "\n[\n");
+    if (start == std::string::npos)
+        return "missing";
+    start += name.size() + 4;
+    return doc.substr(start, doc.find("] def\n", start) - start);
+}
+
 std::vector<std::string> entriesOf(const std::string& dir)
 {
     std::vector<std::string> names;

@@ -92,6 +92,10 @@ void expectCleanRendering(const std::string& path, int pages);
 // The lines of text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
+// The lines between "/NAME\n[\n" and "] def" of a graph document, or
+// "missing".
+std::string dataArray(const std::string& doc, const std::string& name);
+
 // The names in a folder, hidden ones included, sorted byte by byte.
 std::vector<std::string> entriesOf(const std::string& dir);
 
