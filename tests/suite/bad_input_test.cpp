@@ -394,6 +394,11 @@ const std::vector<std::string> moduleColumnsButKey = {
 
 std::vector<Row> halvaneRows()
 {
+    // Run 1's table filled, and no other table in the output database.
+    const auto fullTableAlone = [](const std::string&) {
+        EXPECT_EQ(count("fleen1"), "80\n");
+        EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
+    };
     std::vector<Row> rows = {
         fails("halvane_run_not_a_number", "halvane", halvaneArgs("abc"),
               "No rows in query \"select selection.* from selection,racks where run=0 "),
@@ -505,18 +510,12 @@ std::vector<Row> halvaneRows()
         succeeds("halvane_user_with_the_rights_it_needs", "halvane",
                  {"1", "127.0.0.1", "writer", "pw", "vesk_data", "vesk_output"},
                  userWhoMay("writer", "SELECT, INSERT, DROP, CREATE, ALTER"), "",
-                 [](const std::string&) {
-                     EXPECT_EQ(count("fleen1"), "80\n");
-                     EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
-                 }),
+                 fullTableAlone),
         succeeds("halvane_user_who_may_also_make_temporary_tables", "halvane",
                  {"1", "127.0.0.1", "writer", "pw", "vesk_data", "vesk_output"},
                  userWhoMay("writer",
                             "SELECT, INSERT, DROP, CREATE, ALTER, CREATE TEMPORARY TABLES"),
-                 "", [](const std::string&) {
-                     EXPECT_EQ(count("fleen1"), "80\n");
-                     EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
-                 }),
+                 "", fullTableAlone),
         // Names the server tells apart, though a locale's case folding
         // makes them one.
         succeeds("halvane_sharp_s_and_capital_sharp_s", "halvane", halvaneArgs("1"),
@@ -569,10 +568,7 @@ std::vector<Row> halvaneRows()
         "CREATE OR REPLACE USER tabled@'%' IDENTIFIED BY 'pw';"
         "GRANT SELECT ON vesk_data.* TO tabled@'%';"
         "GRANT SELECT, INSERT, CREATE, DROP, ALTER ON vesk_output.fleen1 TO tabled@'%';",
-        "", [](const std::string&) {
-            EXPECT_EQ(count("fleen1"), "80\n");
-            EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
-        }));
+        "", fullTableAlone));
     // The run number and some of the settings: the defaults would reach a
     // database the user never named.
     const std::vector<std::string> settings = {"127.0.0.1", "root", "@pw", "vesk_data",
