@@ -229,7 +229,8 @@ TEST_F(HalvaneRun, UsageTextEndsWithStatusZero)
     EXPECT_EQ(outcome.err, "");
 }
 
-TEST_F(HalvaneRun, SixArgumentsAreTakenAnyOtherCountMeansEveryDefault)
+// Every other count is refused (the bad-input table).
+TEST_F(HalvaneRun, SixArgumentsAreTakenTheRunNumberAloneMeansEveryDefault)
 {
     station(0, 3, 1, 2, 2);
     Outcome taken = halvane({"1", "127.0.0.1", "root", "not-the-password", "vesk_data",
@@ -238,14 +239,10 @@ TEST_F(HalvaneRun, SixArgumentsAreTakenAnyOtherCountMeansEveryDefault)
     EXPECT_EQ(taken.out, "");
     EXPECT_EQ(taken.err.rfind("Failed to connect to database: Error: ", 0), 0u) << taken.err;
 
-    for (std::vector<std::string> args :
-         {std::vector<std::string>{"1", "nohost"}, {"1", "nohost", "nobody", "x", "y"},
-          {"1", "nohost", "nobody", "x", "y", "z", "extra"}}) {
-        Outcome outcome = halvane(args);
-        EXPECT_EQ(outcome.status, 0) << args.size() << outcome.out << outcome.err;
-        EXPECT_EQ(outcome.out + outcome.err, "");
-        EXPECT_EQ(rows().size(), 4u);
-    }
+    Outcome outcome = halvane({"1"});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.out + outcome.err, "");
+    EXPECT_EQ(rows().size(), 4u);
 }
 
 TEST_F(HalvaneRun, RunNumberInLettersIsRunZero)
@@ -351,7 +348,7 @@ TEST_F(HalvaneRun, UnsoundInputIsRefusedBeforeTheDrop)
         plan("DELETE FROM sums; INSERT INTO sums (outputfield) VALUES " + c.values);
         expectFailureMessages(halvane(), false,
                               "Failure to execute: \n\t" + c.error +
-                                  "\n\n\tOn query: \"alter table `halvane_trial_",
+                                  "\n\n\tOn query: \"alter table `results` add column ",
                               "", c.values);
         expectEarlierResultsKept();
         EXPECT_EQ(output("SHOW TABLES"), "results\n") << c.values;
@@ -379,7 +376,7 @@ TEST_F(HalvaneRun, MorePairsThanTheEngineHoldsAreRefusedBeforeTheDrop)
     Outcome outcome = halvane();
     expectFailureMessages(outcome, false,
                           "Failure to execute: \n\tCan't create table `vesk_output`."
-                          "`halvane_trial_",
+                          "`results` (errno: 185 ",
                           "", "320 sums rows");
     EXPECT_NE(outcome.out.find("\"Too many columns\""), std::string::npos) << outcome.out;
     expectEarlierResultsKept();
@@ -447,11 +444,11 @@ TEST_F(HalvaneRun, TableNameIsTakenExactly)
 TEST_F(HalvaneRun, ServerRejectionOfTheNameEndsWithTheLibrarysMessage)
 {
     // A name the server refuses (trailing blank) passes every check of the
-    // run; the server rejects the drop statement itself.
+    // run; the server rejects the trial's create statement itself.
     station(0, 2, 1, 1, 1, "bad name ");
     expectFailureMessages(halvane(), false,
                           "Failure to execute: \n\tIncorrect table name 'bad name '\n\n"
-                          "\tOn query: \"drop table if exists `bad name `\"\n",
+                          "\tOn query: \"create temporary table `bad name ` (idx int ",
                           "", "a name with a trailing blank");
     EXPECT_EQ(output("SHOW TABLES"), "");
 }

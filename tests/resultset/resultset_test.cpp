@@ -74,27 +74,93 @@ TEST_F(ResultSetTest, FieldsKeepTheirStoredLength)
     EXPECT_EQ(static_cast<std::string>(rs["h"]), "666C65656E0078");
 }
 
-TEST_F(ResultSetTest, StatementsForTheExitAreSentHoweverTheProcessEnds)
+TEST_F(ResultSetTest, AJudgedStatementGivesTheServersVerdict)
 {
-    sql("vesk_output", "DROP TABLE IF EXISTS said; CREATE TABLE said (w VARCHAR(10));");
-    Outcome failed = runInChild([] {
-        Connection conn = connectOutput();
-        ResultSet::sendAtExit(conn, "INSERT INTO said VALUES ('failed')");
-        int withdrawn = ResultSet::sendAtExit(conn, "INSERT INTO said VALUES ('withdrawn')");
-        ResultSet::withdrawAtExit(withdrawn);
+    sql("mysql", "CREATE OR REPLACE USER reader@'%' IDENTIFIED BY 'pw';"
+                 "GRANT SELECT ON vesk_output.five TO reader@'%';");
+    Connection root = connectOutput();
+    Connection reader = ResultSet::makeConn("127.0.0.1", "reader", "pw", "vesk_output");
+    struct Case {
+        Connection* conn;
+        bool prepareOnly;
+        std::string statement;
+        ResultSet::Verdict verdict;
+    };
+    using V = ResultSet::Verdict;
+    for (const Case& c : {Case{&root, true, "INSERT INTO five (n) VALUES (9)", V::Accepted},
+                          Case{&root, false, "SELECT * FROM no_such_table", V::Rejected},
+                          Case{&root, true, "INSERT INTO five (nope) VALUES (9)", V::Rejected},
+                          Case{&reader, true, "INSERT INTO five (n) VALUES (9)", V::Denied},
+                          Case{&reader, false, "ALTER TABLE five ADD COLUMN n INT", V::Denied},
+                          Case{&reader, false, "CREATE TEMPORARY TABLE t (n INT)", V::Denied}}) {
+        ResultSet rs(c.conn);
+        rs.query << c.statement;
+        EXPECT_EQ(c.prepareOnly ? rs.judgePrepared() : rs.judge(), c.verdict) << c.statement;
+        EXPECT_EQ(rs.print(), "") << c.statement;
+    }
+    // Only prepared, the insert ran nowhere.
+    EXPECT_EQ(sql("vesk_output", "SELECT COUNT(*) FROM five"), "5\n");
+
+    // An accepted statement keeps its result like store.
+    ResultSet rs(&root);
+    rs.query << "SELECT n FROM five ORDER BY n";
+    ASSERT_EQ(rs.judge(), ResultSet::Verdict::Accepted);
+    EXPECT_EQ(rs.size(), 5);
+
+    expectFailure(
+        [] {
+            Connection conn = connectOutput();
+            ResultSet rs(&conn);
+            rs.query << "SELECT * FROM no_such_table";
+            rs.judge();
+            rs.failRefused();
+        },
+        "Failure to execute: \n\tTable 'vesk_output.no_such_table' doesn't exist\n"
+        "\n\tOn query: \"SELECT * FROM no_such_table\"\n");
+}
+
+// The session every connection starts with, whatever the server's
+// defaults or an init_connect made of it.
+TEST_F(ResultSetTest, EveryConnectionGetsTheSessionTheStatementsAssume)
+{
+    const std::string session =
+        "SELECT @@autocommit, @@sql_select_limit, @@sql_mode, @@character_set_client,"
+        " @@character_set_connection, @@character_set_results, @@collation_connection,"
+        " @@wsrep_sync_wait";
+    const std::string plain = "1\t18446744073709551615\tSTRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_"
+                              "ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION\tutf8mb4\tutf8mb4"
+                              "\tutf8mb4\tutf8mb4_general_ci\t0\n";
+    sql("mysql", "CREATE OR REPLACE USER plain@'%' IDENTIFIED BY 'pw';"
+                 "GRANT SELECT ON vesk_output.* TO plain@'%';");
+    auto sessionOf = [&](const std::string& user, const std::string& pass) {
+        Connection conn = ResultSet::makeConn("127.0.0.1", user, pass, "vesk_output");
         ResultSet rs(&conn);
-        rs.query << "SELECT * FROM no_such_table";
+        rs.query << session;
         rs.store();
-    });
-    EXPECT_EQ(failed.status, 1);
-    // As a program's main returns.
-    Outcome returned = runInChild([] {
-        Connection conn = connectOutput();
-        ResultSet::sendAtExit(conn, "INSERT INTO said VALUES ('returned')");
-        std::exit(0);
-    });
-    EXPECT_EQ(returned.status, 0);
-    EXPECT_EQ(sql("vesk_output", "SELECT w FROM said ORDER BY w"), "failed\nreturned\n");
+        rs.next();
+        std::string values;
+        for (int i = 0; i < 8; ++i)
+            values += (i ? "\t" : "") + std::string(rs[i]);
+        return values + "\n";
+    };
+    EXPECT_EQ(sessionOf("root", testPassword()), plain);
+    EXPECT_EQ(sessionOf("plain", "pw"), plain);
+
+    // init_connect runs for an ordinary user only. A character set other
+    // than the one the client library agreed would change the bytes of text
+    // and what its escaping means.
+    sql("mysql", "SET GLOBAL autocommit = 0, GLOBAL sql_select_limit = 5,"
+                 " GLOBAL sql_mode = 'ONLY_FULL_GROUP_BY,ANSI_QUOTES,NO_BACKSLASH_ESCAPES',"
+                 " GLOBAL init_connect = 'SET NAMES sjis';");
+    std::string root = sessionOf("root", testPassword());
+    std::string user = sessionOf("plain", "pw");
+    sql("mysql", "SET GLOBAL autocommit = DEFAULT, GLOBAL sql_select_limit = DEFAULT,"
+                 " GLOBAL sql_mode = DEFAULT, GLOBAL init_connect = DEFAULT;");
+    const std::string settled = "1\t18446744073709551615\tANSI_QUOTES,NO_BACKSLASH_ESCAPES,"
+                                "NO_ENGINE_SUBSTITUTION\tutf8mb4\tutf8mb4\tutf8mb4"
+                                "\tutf8mb4_general_ci\t0\n";
+    EXPECT_EQ(root, settled);
+    EXPECT_EQ(user, settled);
 }
 
 TEST_F(ResultSetTest, CursorStaysOnTheLastRow)

@@ -280,6 +280,7 @@ std::vector<std::vector<double>> drawnLines(const std::string& doc)
     return lines;
 }
 
+const std::string halvaneUsageTail = " <idx> [<host> <user> <pass> <db> <outputdb>]\n";
 const std::string accessDenied = "Failed to connect to database: Error: Access denied for user";
 const std::string missingTable = "Failure to execute: \n\t";
 
@@ -393,6 +394,11 @@ const std::vector<std::string> moduleColumnsButKey = {
 
 std::vector<Row> halvaneRows()
 {
+    // Run 1's table filled, and no other table in the output database.
+    const auto fullTableAlone = [](const std::string&) {
+        EXPECT_EQ(count("fleen1"), "80\n");
+        EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
+    };
     std::vector<Row> rows = {
         fails("halvane_run_not_a_number", "halvane", halvaneArgs("abc"),
               "No rows in query \"select selection.* from selection,racks where run=0 "),
@@ -504,10 +510,12 @@ std::vector<Row> halvaneRows()
         succeeds("halvane_user_with_the_rights_it_needs", "halvane",
                  {"1", "127.0.0.1", "writer", "pw", "vesk_data", "vesk_output"},
                  userWhoMay("writer", "SELECT, INSERT, DROP, CREATE, ALTER"), "",
-                 [](const std::string&) {
-                     EXPECT_EQ(count("fleen1"), "80\n");
-                     EXPECT_EQ(sql("vesk_output", "SHOW TABLES"), "fleen1\n");
-                 }),
+                 fullTableAlone),
+        succeeds("halvane_user_who_may_also_make_temporary_tables", "halvane",
+                 {"1", "127.0.0.1", "writer", "pw", "vesk_data", "vesk_output"},
+                 userWhoMay("writer",
+                            "SELECT, INSERT, DROP, CREATE, ALTER, CREATE TEMPORARY TABLES"),
+                 "", fullTableAlone),
         // Names the server tells apart, though a locale's case folding
         // makes them one.
         succeeds("halvane_sharp_s_and_capital_sharp_s", "halvane", halvaneArgs("1"),
@@ -534,18 +542,42 @@ std::vector<Row> halvaneRows()
                      EXPECT_EQ(count("fleen1", "selects NOT LIKE '1_____1'"), "0\n");
                  }),
     };
-    // A user who may do all but one of what the run does to the new table.
-    for (std::string right : {"CREATE", "ALTER", "INSERT"}) {
-        std::string user = "no" + right;
-        std::string others;
-        for (std::string other : {"SELECT", "INSERT", "DROP", "CREATE", "ALTER"})
-            if (other != right)
-                others += (others.empty() ? "" : ", ") + other;
-        rows.push_back(fails("halvane_user_without_" + right, "halvane",
-                             {"1", "127.0.0.1", user, "pw", "vesk_data", "vesk_output"},
-                             "Failure to execute: \n\t" + right + " command denied to user '" +
-                                 user + "'",
-                             userWhoMay(user, others)));
+    // A user who may do all but one of what the run does to the new table,
+    // with and without the right to make the temporary trial table.
+    for (std::string temporary : {"", ", CREATE TEMPORARY TABLES"}) {
+        for (std::string right : {"CREATE", "ALTER", "INSERT", "DROP"}) {
+            std::string user = "no" + right;
+            std::string others;
+            for (std::string other : {"SELECT", "INSERT", "DROP", "CREATE", "ALTER"})
+                if (other != right)
+                    others += (others.empty() ? "" : ", ") + other;
+            rows.push_back(fails("halvane_user_without_" + right +
+                                     (temporary.empty() ? "" : "_who_may_make_temporary_tables"),
+                                 "halvane",
+                                 {"1", "127.0.0.1", user, "pw", "vesk_data", "vesk_output"},
+                                 "Failure to execute: \n\t" + right +
+                                     " command denied to user '" + user + "'",
+                                 userWhoMay(user, others + temporary)));
+        }
+    }
+    // The rights on the run's own table alone, as the Parts' statements
+    // need them: no trial table can be made, and none is needed.
+    rows.push_back(succeeds(
+        "halvane_user_with_rights_on_its_table_only", "halvane",
+        {"1", "127.0.0.1", "tabled", "pw", "vesk_data", "vesk_output"},
+        "CREATE OR REPLACE USER tabled@'%' IDENTIFIED BY 'pw';"
+        "GRANT SELECT ON vesk_data.* TO tabled@'%';"
+        "GRANT SELECT, INSERT, CREATE, DROP, ALTER ON vesk_output.fleen1 TO tabled@'%';",
+        "", fullTableAlone));
+    // The run number and some of the settings: the defaults would reach a
+    // database the user never named.
+    const std::vector<std::string> settings = {"127.0.0.1", "root", "@pw", "vesk_data",
+                                               "vesk_output", "extra", "more"};
+    for (size_t words : {1, 2, 3, 4, 6, 7}) {
+        std::vector<std::string> args = {"1"};
+        args.insert(args.end(), settings.begin(), settings.begin() + words);
+        rows.push_back(fails("halvane_" + std::to_string(words) + "_settings", "halvane", args,
+                             "Usage: " + binDir() + "/halvane" + halvaneUsageTail));
     }
     // The output database may be the planning database; a results table
     // must then not take the place of a planning table.
@@ -901,7 +933,9 @@ void expectCleanFailure(const Row& row, const std::string& dir, bool targetsExis
     EXPECT_EQ(outcome.status, 1) << said << context;
     EXPECT_TRUE(contains(said, expand(row.message, dir)))
         << "said:\n" << said << "\nexpected to hold:\n" << expand(row.message, dir) << context;
-    EXPECT_FALSE(contains(said, "Usage:")) << said;
+    if (!contains(row.message, "Usage:")) {
+        EXPECT_FALSE(contains(said, "Usage:")) << said;
+    }
     EXPECT_FALSE(contains(said, "Sanitizer")) << said;
 
     EXPECT_EQ(filesIn(dir), before) << context;

@@ -122,6 +122,7 @@ int main(int argc, char** argv)
     const ConnectionSettings& to = settings.connection;
     Connection planning = ResultSet::makeConn(to.host, to.user, to.pass, to.db);
     Connection output = ResultSet::makeConn(to.host, to.user, to.pass, to.outputdb);
+    requireWritableServer(output);
     Run run;
     std::vector<Rack> racks;
     getParams(planning, run, settings.run, racks);

@@ -21,12 +21,19 @@ std::string insertStart(const std::string& table)
            " (combonum,selectednum,selects,needssams) values (";
 }
 
-void insertCombination(ResultSet& outputdb, const std::string& start, int combonum,
-                       int selectednum, const Combo& combo, int combosams)
+// Writes into outputdb's pending text the insert of one combination.
+void writeInsert(ResultSet& outputdb, const std::string& start, int combonum, int selectednum,
+                 const Combo& combo, int combosams)
 {
     // The selection string holds only the digits 0 and 1.
     outputdb.query << start << combonum << "," << selectednum << ",'" << combo << "',"
                    << combosams << ")";
+}
+
+void insertCombination(ResultSet& outputdb, const std::string& start, int combonum,
+                       int selectednum, const Combo& combo, int combosams)
+{
+    writeInsert(outputdb, start, combonum, selectednum, combo, combosams);
     outputdb.store();
 }
 
@@ -80,59 +87,83 @@ std::string planningTableProblem(Connection& conn, Connection& outputconn,
     return "The results table \"" + tblname + "\" would replace a table of the planning database.";
 }
 
-// A table name of the output database that no table or view holds.
-std::string freeTrialName(ResultSet& outputdb)
+// The server offers InnoDB, the engine every results table is made with.
+void requireInnoDB(Connection& outputconn)
 {
-    outputdb.query << "select connection_id() as id";
-    outputdb.store();
-    outputdb.next();
-    std::string stem = "halvane_trial_" + std::string(outputdb["id"]);
-    for (int attempt = 1;; ++attempt) {
-        std::string name = attempt == 1 ? stem : stem + "_" + std::to_string(attempt);
-        outputdb.query << "select count(*) as taken from information_schema.tables"
-                       << " where table_schema = database() and table_name = "
-                       << outputdb.escapedLiteral(name);
-        outputdb.store();
-        outputdb.next();
-        if (truncateToInt(outputdb["taken"]) == 0)
-            return name;
+    ResultSet engines(&outputconn);
+    engines.query << "select count(*) as innodb from information_schema.engines"
+                  << " where engine = 'InnoDB' and support in ('YES', 'DEFAULT')";
+    engines.store();
+    engines.next();
+    if (truncateToInt(engines["innodb"]) == 0)
+        failRun("The server offers no InnoDB engine, which the results table needs.");
+}
+
+// The rights the run's own statements need on its results table, judged
+// by the server without changing anything: the create and an insert are
+// only prepared, and the ALTER right is asked with an ALTER that can never
+// succeed (one column added twice). A right the user lacks ends the run
+// with the server's refusal; any other answer shows the right is held.
+// The DROP right needs no judging: the run's drop is its first change.
+void requireRights(const RunParams& params, const std::vector<std::string>& stems,
+                   const std::vector<int>& a, Connection& outputconn)
+{
+    ResultSet judged(&outputconn);
+    judged.query << createStatement(params.tblname);
+    if (judged.judgePrepared() == ResultSet::Verdict::Denied)
+        judged.failRefused();
+    if (!stems.empty()) {
+        std::string column = ResultSet::quotedIdentifier("idx") + " int";
+        judged.query << "alter table " << ResultSet::quotedIdentifier(params.tblname)
+                     << " add column " << column << ", add column " << column;
+        if (judged.judge() == ResultSet::Verdict::Denied)
+            judged.failRefused();
+    }
+    if (params.numcombos > 0) {
+        writeInsert(judged, insertStart(params.tblname), 0, params.min, Combo(a), 0);
+        if (judged.judgePrepared() == ResultSet::Verdict::Denied)
+            judged.failRefused();
     }
 }
 
 // The server judges the new results table before the earlier one is
 // dropped: the run's create statement, its extra column pairs and one of
-// its inserts go to a trial table of a private name, which is dropped
-// again. A rejection ends the run through the library with the earlier
-// table untouched, and the trial table is dropped as the process ends.
+// its inserts go to a temporary table of the same name, which hides the
+// results table from this connection only and is dropped again. Whatever
+// ends the process, the temporary table goes with its connection, so it
+// never stays behind. A user who may not make temporary tables has the
+// table judged only by the run itself.
 void tryResultsTable(const RunParams& params, const std::vector<std::string>& stems,
                      const std::vector<int>& a, Connection& outputconn)
 {
     ResultSet trial(&outputconn);
-    std::string name = freeTrialName(trial);
-    // Without "if not exists": a table that took the name meanwhile makes
-    // the create fail, and is never dropped here.
-    createTable(name, trial);
-    int dropTrial =
-        ResultSet::sendAtExit(outputconn, "drop table " + ResultSet::quotedIdentifier(name));
+    trial.query << createStatement(params.tblname, true);
+    ResultSet::Verdict created = trial.judge();
+    if (created == ResultSet::Verdict::Denied)
+        return;
+    if (created == ResultSet::Verdict::Rejected)
+        trial.failRefused();
     for (const std::string& stem : stems)
-        addExtraColumns(name, stem, trial);
+        addExtraColumns(params.tblname, stem, trial);
     if (params.numcombos > 0)
-        insertCombination(trial, insertStart(name), 0, params.min, Combo(a), 0);
-    trial.query << "drop table " << ResultSet::quotedIdentifier(name);
+        insertCombination(trial, insertStart(params.tblname), 0, params.min, Combo(a), 0);
+    trial.query << "drop temporary table " << ResultSet::quotedIdentifier(params.tblname);
     trial.store();
-    ResultSet::withdrawAtExit(dropTrial);
 }
 
 int run(int argc, char** argv)
 {
+    const std::string usage =
+        usageText(argc, argv, "halvane", "<idx> [<host> <user> <pass> <db> <outputdb>]");
     if (argc <= 1) {
-        std::cout << usageText(argc, argv, "halvane",
-                               "<idx> [<host> <user> <pass> <db> <outputdb>]")
-                  << "\n";
+        std::cout << usage << "\n";
         return 0;
     }
+    // The run number alone takes every default; with some settings missing
+    // the defaults would reach a database the user never named.
+    if (argc != 2 && argc != 7)
+        failRun(usage);
     int idx = leadingInt(argv[1]);
-    // All five settings from the command line, or all five defaults.
     ConnectionSettings settings = readSettings(argc, argv, 2);
 
     Connection conn = ResultSet::makeConn(settings.host, settings.user, settings.pass, settings.db);
@@ -167,6 +198,9 @@ int run(int argc, char** argv)
         problem = planningTableProblem(conn, outputconn, params.tblname);
     if (!problem.empty())
         failRun(problem);
+    requireWritableServer(outputconn);
+    requireInnoDB(outputconn);
+    requireRights(params, stems, a, outputconn);
     tryResultsTable(params, stems, a, outputconn);
 
     ResultSet outputdb(&outputconn);

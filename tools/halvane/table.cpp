@@ -108,15 +108,21 @@ void makeTable(const std::string& tblname, ResultSet& conn)
     createTable(tblname, conn);
 }
 
-void createTable(const std::string& tblname, ResultSet& conn)
+std::string createStatement(const std::string& tblname, bool temporary)
 {
-    conn.query << "create table " << ResultSet::quotedIdentifier(tblname) << " (";
+    std::string statement = temporary ? "create temporary table " : "create table ";
+    statement += ResultSet::quotedIdentifier(tblname) + " (";
     const char* separator = "";
     for (const Column& column : fixedColumns()) {
-        conn.query << separator << column.name << " " << column.type;
+        statement += separator + column.name + " " + column.type;
         separator = ",";
     }
-    conn.query << ")";
+    return statement + ") ENGINE=InnoDB";
+}
+
+void createTable(const std::string& tblname, ResultSet& conn)
+{
+    conn.query << createStatement(tblname);
     conn.store();
 }
 

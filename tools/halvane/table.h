@@ -20,6 +20,12 @@ const std::vector<Column>& fixedColumns();
 // columns, through conn (a result set on the output database).
 void makeTable(const std::string& tblname, ResultSet& conn);
 
+// The create statement of makeTable: the table tblname with the fixed
+// columns, always InnoDB, so that the readers' snapshots hold on it. As a
+// temporary table it hides any table of that name from its own connection
+// only, and vanishes with the connection.
+std::string createStatement(const std::string& tblname, bool temporary = false);
+
 // Creates the table tblname with the fixed columns (the create statement of
 // makeTable).
 void createTable(const std::string& tblname, ResultSet& conn);

@@ -61,15 +61,11 @@ public:
     ResultSet operator=(const ResultSet& other);  // keeps its own pending text
     ~ResultSet();
 
-    // Opens a connection; failure ends the process with status 1.
+    // Opens a connection and gives its session the settings the suite's
+    // statements are written for, whatever the server's defaults or its
+    // init_connect made of it; failure ends the process with status 1.
     static Connection makeConn(const std::string& host, const std::string& user,
                                const std::string& pass, const std::string& db);
-    // A statement that must reach the server on conn however the process
-    // ends, a failure reported here included: unless withdrawn first, it is
-    // sent as the process exits, and its outcome is not looked at. Returns
-    // the token that withdraws it.
-    static int sendAtExit(Connection& conn, const std::string& statement);
-    static void withdrawAtExit(int token);
 
     void setConn(MYSQL* newconn);   // replaces the connection
     MYSQL* getConn() const;         // the connection statements run on
@@ -79,6 +75,19 @@ public:
     static std::string quotedIdentifier(const std::string& name);  // `...` with ` doubled
 
     void store();        // runs the pending text, then clears it
+
+    // The server's answer to a statement it may refuse, where a refusal
+    // is a verdict for the caller rather than the end of the run.
+    enum class Verdict {
+        Accepted,
+        Denied,    // the user lacks a right the statement needs
+        Rejected,  // refused for any other reason
+    };
+    Verdict judge();          // runs the pending text, then clears it
+    Verdict judgePrepared();  // only prepares it (nothing runs), then clears it
+    // Ends the run with the library's failure message for the statement
+    // judge or judgePrepared last refused.
+    [[noreturn]] void failRefused() const;
     void storeNoRes();   // runs the pending text and keeps it
     void clear();        // empties the pending text
     std::string print() const;  // the pending text
@@ -110,6 +119,11 @@ protected:
 
 private:
     void fetchCurrent();
+    bool send(const std::string& q);  // false when refused, the reason in refusal
+    void keepResult();                // stores the result of the statement just sent
+
+    unsigned int refusalNumber = 0;
+    std::string refusal;
 };
 
 // Snapshots: every statement on conn from beginSnapshot to endSnapshot reads
@@ -119,6 +133,11 @@ private:
 // server's reason. Ending the snapshot lets others drop the tables it read.
 void beginSnapshot(Connection& conn);
 void endSnapshot(Connection& conn);
+
+// Ends the run with one message and status 1 unless the server conn
+// reaches takes writes: a server marked read-only (a replica, say) is
+// refused whatever the user's rights, before anything is written.
+void requireWritableServer(Connection& conn);
 
 // Ends the run with one message and status 1: two readings of the results
 // table named table disagree, so it changed while the report was made.

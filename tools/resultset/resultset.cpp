@@ -1,14 +1,16 @@
 #include "resultset.h"
 
 #include <mysql.h>
+#include <errmsg.h>
+#include <mysqld_error.h>
 
 #include "failure.h"
+#include "numbers.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <map>
 
 namespace {
 
@@ -19,17 +21,11 @@ namespace {
 }
 
 // Every record opened, so that each stays reachable and is closed only as
-// the process ends, and the statements still to be sent before that.
+// the process ends.
 struct OpenConnections {
     std::vector<MYSQL*> records;
-    std::map<int, std::pair<MYSQL*, std::string>> atExit;
-    int nextAtExit = 0;
     ~OpenConnections()
     {
-        for (const auto& pending : atExit) {
-            const std::string& statement = pending.second.second;
-            mysql_real_query(pending.second.first, statement.data(), statement.size());
-        }
         for (MYSQL* record : records) {
             mysql_close(record);
             delete record;
@@ -59,6 +55,46 @@ struct StoredResult {
             mysql_free_result(res);
     }
 };
+
+// The session state the statements are written for, set before any of
+// them runs: a site's defaults or init_connect may have changed it.
+// - The character set and collation the client library agreed at the
+//   handshake, which its escaping assumes and in which text comes back.
+// - Every statement commits as it runs; the readers open their own
+//   transactions.
+// - Every row of a result, not a site's limit (the built-in default is
+//   named: "= DEFAULT" would copy the server's global value).
+// - The site's SQL mode without ONLY_FULL_GROUP_BY, which refuses grouped
+//   statements the readers send; and an engine named in a create statement
+//   is used or refused, never silently replaced.
+// - On a cluster node, reads wait until the node has applied every write
+//   committed anywhere in the cluster before them.
+static void settleSession(MYSQL* record)
+{
+    MY_CHARSET_INFO charset;
+    mysql_get_character_set_info(record, &charset);
+    ResultSet session(record);
+    session.query << "SET NAMES '" << charset.csname << "' COLLATE '" << charset.name << "'"
+                  << ", SESSION autocommit = 1"
+                  << ", SESSION sql_select_limit = 18446744073709551615"
+                  << ", SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', "
+                     "@@session.sql_mode, ',NO_ENGINE_SUBSTITUTION,'), "
+                     "',ONLY_FULL_GROUP_BY,', ','))";
+    session.store();
+    // Asked of information_schema, which answers also where the server
+    // knows no cluster variables.
+    session.query << "select variable_value as wsrep from information_schema.session_variables"
+                  << " where variable_name = 'WSREP_ON'";
+    session.store();
+    if (session.size() == 0)
+        return;
+    session.next();
+    if (std::string(session["wsrep"]) != "ON")
+        return;
+    // Bit 1 makes reads causal; the site's other bits are kept.
+    session.query << "SET SESSION wsrep_sync_wait = @@session.wsrep_sync_wait | 1";
+    session.store();
+}
 
 // ---- Variant ----
 
@@ -172,20 +208,8 @@ Connection ResultSet::makeConn(const std::string& host, const std::string& user,
         failRun("Failed to connect to database: Error: " + std::string(mysql_error(record)),
                 std::cerr);
     }
+    settleSession(record);
     return Connection(record);
-}
-
-int ResultSet::sendAtExit(Connection& conn, const std::string& statement)
-{
-    OpenConnections& open = openConnections();
-    int token = open.nextAtExit++;
-    open.atExit[token] = {conn.record(), statement};
-    return token;
-}
-
-void ResultSet::withdrawAtExit(int token)
-{
-    openConnections().atExit.erase(token);
 }
 
 void ResultSet::setConn(MYSQL* newconn)
@@ -239,7 +263,7 @@ std::string ResultSet::print() const
     return query.str();
 }
 
-void ResultSet::storeQuery(const std::string& q)
+bool ResultSet::send(const std::string& q)
 {
     thisquery = q;
     names.clear();
@@ -247,16 +271,77 @@ void ResultSet::storeQuery(const std::string& q)
     row = nullptr;
 
     mysql_real_query(conn, q.data(), q.size());
-    std::string error = mysql_error(conn);
-    if (!error.empty())
-        failToExecute(error, thisquery);
+    refusal = mysql_error(conn);
+    refusalNumber = refusal.empty() ? 0 : mysql_errno(conn);
+    return refusal.empty();
+}
+
+void ResultSet::storeQuery(const std::string& q)
+{
+    if (!send(q))
+        failRefused();
+    keepResult();
+}
+
+namespace {
+
+ResultSet::Verdict verdictOf(unsigned int error)
+{
+    switch (error) {
+    case 0:
+        return ResultSet::Verdict::Accepted;
+    case ER_DBACCESS_DENIED_ERROR:
+    case ER_TABLEACCESS_DENIED_ERROR:
+    case ER_COLUMNACCESS_DENIED_ERROR:
+        return ResultSet::Verdict::Denied;
+    default:
+        return ResultSet::Verdict::Rejected;
+    }
+}
+
+}  // namespace
+
+ResultSet::Verdict ResultSet::judge()
+{
+    std::string q = query.str();
+    clear();
+    if (!send(q))
+        return verdictOf(refusalNumber ? refusalNumber : CR_UNKNOWN_ERROR);
+    keepResult();
+    return Verdict::Accepted;
+}
+
+ResultSet::Verdict ResultSet::judgePrepared()
+{
+    thisquery = query.str();
+    clear();
+    MYSQL_STMT* statement = mysql_stmt_init(conn);
+    if (!statement)
+        failToExecute("no statement could be prepared", thisquery);
+    bool refused = mysql_stmt_prepare(statement, thisquery.data(), thisquery.size()) != 0;
+    refusal = refused ? mysql_stmt_error(statement) : "";
+    refusalNumber = refused ? mysql_stmt_errno(statement) : 0;
+    mysql_stmt_close(statement);
+    if (refused && refusal.empty())
+        refusal = "the statement could not be prepared";
+    return refused ? verdictOf(refusalNumber ? refusalNumber : CR_UNKNOWN_ERROR)
+                   : Verdict::Accepted;
+}
+
+void ResultSet::failRefused() const
+{
+    failToExecute(refusal, thisquery);
+}
+
+void ResultSet::keepResult()
+{
     if (mysql_field_count(conn) == 0)
         return;
 
     auto stored = std::make_shared<StoredResult>();
     stored->res = mysql_store_result(conn);
     if (!stored->res) {
-        error = mysql_error(conn);
+        std::string error = mysql_error(conn);
         failToExecute(error.empty() ? "no result could be stored" : error, thisquery);
     }
     my_ulonglong count = mysql_num_rows(stored->res);
@@ -377,6 +462,16 @@ void endSnapshot(Connection& conn)
     ResultSet rs(&conn);
     rs.query << "COMMIT";
     rs.store();
+}
+
+void requireWritableServer(Connection& conn)
+{
+    ResultSet server(&conn);
+    server.query << "select @@global.read_only <> 0 as read_only";
+    server.store();
+    server.next();
+    if (truncateToInt(server["read_only"]) != 0)
+        failRun("The server is read-only, so nothing was written to it.");
 }
 
 void failResultsTableChanged(const std::string& table)
