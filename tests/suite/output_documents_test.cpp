@@ -1,17 +1,24 @@
 // Where and when the four documents (kelvory's report and combinations
 // file, tressik's and pordin's graphs) reach their files, tried as planners
 // and other users would: files and folders they may not write, other users'
-// files, second names, links, long names and signals. A document is refused
-// where a plain truncating open by that user would be; a failed run leaves
-// every file as it was; a finished one leaves the file what it was (owner,
-// group, links, permission bits) with the whole document in it.
+// files, second names, links, long names, access control lists and
+// extended attributes, a full disk, the file size limit and signals. A
+// document is refused where a plain truncating open by that user would be;
+// a failed run leaves every file as it was; a finished one leaves the file
+// what it was (owner, group, links, permission bits, ACL, attributes) with
+// the whole document in it, and a new one as a plain open makes it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -186,9 +193,30 @@ bool waitsOpeningAFifo(int pid)
     });
 }
 
+// An entry's extended attributes (its ACL among them), names and values,
+// without following a link.
+std::string attributesOf(const std::string& path)
+{
+    std::string names(65536, '\0');
+    ssize_t length = llistxattr(path.c_str(), &names[0], names.size());
+    names.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    std::vector<std::string> sorted;
+    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1)
+        sorted.push_back(names.c_str() + at);
+    std::sort(sorted.begin(), sorted.end());
+    std::string all;
+    for (const std::string& name : sorted) {
+        std::string value(65536, '\0');
+        ssize_t size = lgetxattr(path.c_str(), name.c_str(), &value[0], value.size());
+        value.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        all += " " + name + "=" + std::to_string(std::hash<std::string>()(value));
+    }
+    return all;
+}
+
 // Everything under a folder that a run may change, one line per entry:
-// name, type and mode, owner, group, links, inode, a link's text and, with
-// contents, a file's content.
+// name, type and mode, owner, group, links, inode, attributes, a link's
+// text and, with contents, a file's content.
 std::string snapshot(const std::string& dir, bool contents = true,
                      const std::string& prefix = "")
 {
@@ -200,7 +228,8 @@ std::string snapshot(const std::string& dir, bool contents = true,
             continue;
         std::ostringstream line;
         line << prefix << name << " " << std::oct << info.st_mode << std::dec << " "
-             << info.st_uid << ":" << info.st_gid << " " << info.st_nlink << " " << info.st_ino;
+             << info.st_uid << ":" << info.st_gid << " " << info.st_nlink << " " << info.st_ino
+             << attributesOf(path);
         if (S_ISLNK(info.st_mode)) {
             char text[4096];
             ssize_t length = readlink(path.c_str(), text, sizeof text);
@@ -339,7 +368,7 @@ protected:
     void SetUp() override
     {
         // The programs start with the signals' default actions, as from a shell.
-        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
             ::signal(signal, SIG_DFL);
         dir = makeTempDir();
         chmod(dir.c_str(), 0755);
@@ -471,6 +500,51 @@ struct Keeping {
     bool writtenInto;  // the existing file gets the text (else a rename or a new file)
 };
 
+// A failed run in the case's folder changes nothing; a finished one
+// writes the whole document and leaves the file what it was.
+void expectKept(const Keeping& keeping, const Document& document, const std::string& folder)
+{
+    std::string what = std::string(keeping.what) + ", " + document.name;
+    std::string spare = folder + "/spare";
+    std::string target, holder;
+    keeping.setUp(folder, keeping.who, target, holder);
+    std::string before = snapshot(folder), metadata = snapshot(folder, false);
+    struct stat earlier = {};
+    bool existed = stat(holder.c_str(), &earlier) == 0;
+    std::string attributes = attributesOf(holder);
+
+    Outcome failed =
+        runAs(keeping.who, document.program, document.commandLine(target, spare, true));
+    std::string said = failed.out + failed.err;
+    EXPECT_EQ(failed.status, 1) << what << ": " << said;
+    EXPECT_EQ(said.rfind(document.failureSays(spare), 0), 0u) << what << ": " << said;
+    EXPECT_EQ(snapshot(folder), before) << what << ": the failed run changed files";
+
+    Outcome finished =
+        runAs(keeping.who, document.program, document.commandLine(target, spare, false));
+    EXPECT_EQ(finished.status, 0) << what << ": " << finished.out << finished.err;
+    EXPECT_EQ(finished.out + finished.err, "") << what;
+    EXPECT_TRUE(readFile(holder) == *document.reference) << what << ": not the document";
+    struct stat now = {};
+    ASSERT_EQ(stat(holder.c_str(), &now), 0) << what;
+    if (existed) {
+        EXPECT_EQ(now.st_uid, earlier.st_uid) << what << ": owner";
+        EXPECT_EQ(now.st_gid, earlier.st_gid) << what << ": group";
+        EXPECT_EQ(now.st_mode, earlier.st_mode) << what << ": permission bits";
+        EXPECT_EQ(now.st_nlink, earlier.st_nlink) << what << ": links";
+        EXPECT_EQ(attributesOf(holder), attributes) << what << ": ACL or attributes";
+        EXPECT_EQ(now.st_ino == earlier.st_ino, keeping.writtenInto)
+            << what << (keeping.writtenInto ? ": replaced" : ": not renamed into place");
+    } else {
+        EXPECT_EQ(now.st_uid, uidOf(keeping.who)) << what << ": owner";
+        EXPECT_EQ(now.st_mode & 07777, 0644u) << what << ": permission bits";
+    }
+    // Nothing else changed: a link is still the link, and no temporary is
+    // left anywhere.
+    std::string entry = holder.substr(folder.size() + 1);
+    EXPECT_EQ(besides(snapshot(folder, false), entry), besides(metadata, entry)) << what;
+}
+
 TEST_F(OutputDocuments, AFailedRunLeavesEveryFileAndAFinishedOneKeepsTheFile)
 {
     const Keeping keepings[] = {
@@ -506,6 +580,11 @@ TEST_F(OutputDocuments, AFailedRunLeavesEveryFileAndAFinishedOneKeepsTheFile)
              makeFile(holder = target = folder + "/doc", 0600, otherThan(who), nogroupGid());
          },
          true},
+        {"another user's file of the user's own group", As::Unprivileged, true,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFile(holder = target = folder + "/doc", 0664, otherThan(who), gidOf(who));
+         },
+         true},
         {"own file of another group", As::Tester, true,
          [](const std::string& folder, As who, std::string& target, std::string& holder) {
              makeFile(holder = target = folder + "/doc", 0644, uidOf(who), nogroupGid());
@@ -530,45 +609,105 @@ TEST_F(OutputDocuments, AFailedRunLeavesEveryFileAndAFinishedOneKeepsTheFile)
     for (const Keeping& keeping : keepings) {
         if (keeping.needsRoot && !asRoot())
             continue;
+        for (const Document& document : documents)
+            expectKept(keeping, document, freshCase(keeping.who));
+    }
+}
+
+void setfacl(const std::vector<std::string>& args)
+{
+    Outcome outcome = runProgram("/usr/bin/setfacl", args);
+    EXPECT_EQ(outcome.status, 0) << "setfacl: " << outcome.out << outcome.err;
+}
+
+// Why ACLs and user attributes cannot be tried in folder, or nothing.
+std::string noAttributesIn(const std::string& folder)
+{
+    std::string probe = folder + "/probe";
+    writeFile(probe, "");
+    bool attributes = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    std::string why = attributes ? "" : std::string("no user attributes: ") + strerror(errno);
+    Outcome acl = runProgram("/usr/bin/setfacl", {"-m", "u:1234:r", probe});
+    if (acl.status != 0)
+        why += "no ACLs: " + acl.out + acl.err;
+    unlink(probe.c_str());
+    return why;
+}
+
+// An ACL or attribute of the file's own, or one of the folder's default
+// ACL that a file made afresh there would get, keeps the document out of
+// a rename: the file is written into and keeps them all.
+TEST_F(OutputDocuments, AFileWithAnACLOrAttributesIsWrittenInto)
+{
+    std::string why = noAttributesIn(dir);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const Keeping keepings[] = {
+        {"own file with an access control list", As::Unprivileged, false,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFile(holder = target = folder + "/doc", 0640, uidOf(who), gidOf(who));
+             setfacl({"-m", "u:1234:rw,g::r,m::rw", target});
+         },
+         true},
+        {"own file with an extended attribute", As::Unprivileged, false,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFile(holder = target = folder + "/doc", 0640, uidOf(who), gidOf(who));
+             EXPECT_EQ(setxattr(target.c_str(), "user.planner", "kept", 4, 0), 0);
+         },
+         true},
+        {"own file in a folder with a default ACL", As::Unprivileged, false,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFolder(folder + "/shared", 0755, who);
+             setfacl({"-d", "-m", "u:1234:rw", folder + "/shared"});
+             makeFile(holder = target = folder + "/shared/doc", 0640, uidOf(who), gidOf(who));
+             setfacl({"-b", target});
+         },
+         true},
+    };
+    for (const Keeping& keeping : keepings)
+        for (const Document& document : documents)
+            expectKept(keeping, document, freshCase(keeping.who));
+}
+
+// A new document is what a plain open with mode 0666 makes under the same
+// umask: the umask alone, or the folder's default ACL where it has one.
+TEST_F(OutputDocuments, ANewDocumentIsMadeAsAPlainOpenMakesIt)
+{
+    std::string why = noAttributesIn(dir);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        const char* what;
+        bool defaultAcl;
+        std::string name;
+    } places[] = {
+        {"folder without a default ACL", false, "doc"},
+        {"folder with a default ACL", true, "doc"},
+        {"248-byte name in a folder with a default ACL", true, longName},
+    };
+    for (const auto& place : places) {
         for (const Document& document : documents) {
-            std::string what = std::string(keeping.what) + ", " + document.name;
-            std::string folder = freshCase(keeping.who);
-            std::string spare = folder + "/spare";
-            std::string target, holder;
-            keeping.setUp(folder, keeping.who, target, holder);
-            std::string before = snapshot(folder), metadata = snapshot(folder, false);
-            struct stat earlier = {};
-            bool existed = stat(holder.c_str(), &earlier) == 0;
-
-            Outcome failed =
-                runAs(keeping.who, document.program, document.commandLine(target, spare, true));
-            std::string said = failed.out + failed.err;
-            EXPECT_EQ(failed.status, 1) << what << ": " << said;
-            EXPECT_EQ(said.rfind(document.failureSays(spare), 0), 0u) << what << ": " << said;
-            EXPECT_EQ(snapshot(folder), before) << what << ": the failed run changed files";
-
-            Outcome finished =
-                runAs(keeping.who, document.program, document.commandLine(target, spare, false));
-            EXPECT_EQ(finished.status, 0) << what << ": " << finished.out << finished.err;
-            EXPECT_EQ(finished.out + finished.err, "") << what;
-            EXPECT_TRUE(readFile(holder) == *document.reference) << what << ": not the document";
-            struct stat now = {};
-            ASSERT_EQ(stat(holder.c_str(), &now), 0) << what;
-            if (existed) {
-                EXPECT_EQ(now.st_uid, earlier.st_uid) << what << ": owner";
-                EXPECT_EQ(now.st_gid, earlier.st_gid) << what << ": group";
-                EXPECT_EQ(now.st_mode, earlier.st_mode) << what << ": permission bits";
-                EXPECT_EQ(now.st_nlink, earlier.st_nlink) << what << ": links";
-                EXPECT_EQ(now.st_ino == earlier.st_ino, keeping.writtenInto)
-                    << what << (keeping.writtenInto ? ": replaced" : ": not renamed into place");
-            } else {
-                EXPECT_EQ(now.st_uid, uidOf(keeping.who)) << what << ": owner";
-                EXPECT_EQ(now.st_mode & 07777, 0644u) << what << ": permission bits";
-            }
-            // Nothing else changed: a link is still the link, and no
-            // temporary is left anywhere.
-            std::string entry = holder.substr(folder.size() + 1);
-            EXPECT_EQ(besides(snapshot(folder, false), entry), besides(metadata, entry)) << what;
+            std::string what = std::string(place.what) + ", " + document.name;
+            std::string folder = freshCase(As::Unprivileged), shared = folder + "/shared";
+            makeFolder(shared, 0755, As::Unprivileged);
+            if (place.defaultAcl)
+                setfacl({"-d", "-m", "u:1234:rw", shared});
+            std::string target = shared + "/" + place.name, plain = shared + "/plain";
+            mode_t mask = umask(077);
+            int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            close(fd);
+            Outcome outcome = runAs(As::Unprivileged, document.program,
+                                    document.commandLine(target, folder + "/spare", false));
+            umask(mask);
+            EXPECT_EQ(outcome.status, 0) << what << ": " << outcome.out << outcome.err;
+            EXPECT_TRUE(readFile(target) == *document.reference) << what << ": not the document";
+            struct stat made = {}, expected = {};
+            EXPECT_EQ(stat(target.c_str(), &made), 0) << what;
+            EXPECT_EQ(stat(plain.c_str(), &expected), 0) << what;
+            EXPECT_EQ(made.st_uid, uidOf(As::Unprivileged)) << what << ": owner";
+            EXPECT_EQ(made.st_mode, expected.st_mode) << what << ": permission bits";
+            EXPECT_EQ(attributesOf(target), attributesOf(plain)) << what << ": ACL or attributes";
+            EXPECT_EQ(entriesOf(shared), (std::vector<std::string>{place.name, "plain"})) << what;
         }
     }
 }
