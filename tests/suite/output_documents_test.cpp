@@ -320,11 +320,34 @@ const Document documents[] = {
 const Document& tressikGraph = documents[2];
 const Document& pordinGraph = documents[3];
 
+void own(const std::string& path, uid_t uid, gid_t gid)
+{
+    if (asRoot()) {
+        EXPECT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
+    }
+}
+
+void makeFolder(const std::string& path, mode_t mode, As owner)
+{
+    mkdir(path.c_str(), 0700);
+    own(path, uidOf(owner), gidOf(owner));
+    chmod(path.c_str(), mode);
+}
+
+void makeFile(const std::string& path, mode_t mode, uid_t uid, gid_t gid)
+{
+    writeFile(path, "earlier text\n");
+    own(path, uid, gid);
+    chmod(path.c_str(), mode);
+}
+
 class OutputDocuments : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         umask(022);
+        const struct rlimit noCore = {0, 0};  // SIGQUIT would leave one per case
+        setrlimit(RLIMIT_CORE, &noCore);
         resetDatabases();
         sql("vesk_data", station);
         for (const char* program : {"halvane", "evaluator-standin"}) {
@@ -387,27 +410,6 @@ protected:
         makeFolder(folder, 0755, who);
         makeFolder(folder + "/spare", 0755, who);
         return folder;
-    }
-
-    static void makeFolder(const std::string& path, mode_t mode, As owner)
-    {
-        mkdir(path.c_str(), 0700);
-        own(path, uidOf(owner), gidOf(owner));
-        chmod(path.c_str(), mode);
-    }
-
-    static void makeFile(const std::string& path, mode_t mode, uid_t uid, gid_t gid)
-    {
-        writeFile(path, "earlier text\n");
-        own(path, uid, gid);
-        chmod(path.c_str(), mode);
-    }
-
-    static void own(const std::string& path, uid_t uid, gid_t gid)
-    {
-        if (asRoot()) {
-            EXPECT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
-        }
     }
 
     std::string dir;
@@ -713,6 +715,174 @@ TEST_F(OutputDocuments, ANewDocumentIsMadeAsAPlainOpenMakesIt)
 }
 
 // ---------------------------------------------------------------------------
+// Out of space: a full disk, and the file size limit.
+
+// A tmpfs of the given size at path for the object's life, where the test
+// may mount one (as root, where the system lets it). The test process
+// first takes a mount namespace of its own, so that the disk also goes
+// should the process end in the middle of a case.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& path, const std::string& size) : at(path)
+    {
+        static const bool ownMounts =
+            unshare(CLONE_NEWNS) == 0
+            && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        static_cast<void>(ownMounts);
+        mkdir(at.c_str(), 0777);
+        std::string options = "size=" + size + ",mode=0777";
+        mounted = mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        if (!mounted)
+            why = "cannot mount a tmpfs here: " + std::string(strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            umount2(at.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    // Takes every free block with the file "filler", or gives them back.
+    void fill() const
+    {
+        int fd = open((at + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        static const char block[4096] = {};
+        while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+        }
+        close(fd);
+    }
+    void free() const { unlink((at + "/filler").c_str()); }
+
+    bool mounted = false;
+    std::string why;
+
+private:
+    std::string at;
+};
+
+struct OutOfSpace {
+    const char* what;
+    As who;
+    bool needsRoot;
+    std::string name;
+    // Makes the earlier file at path, where there is one.
+    std::function<void(const std::string& path, As who)> setUp;
+    bool writtenInto;
+};
+
+const OutOfSpace outOfSpaceCases[] = {
+    {"new file", As::Unprivileged, false, "doc", [](const std::string&, As) {}, false},
+    {"new file with a 248-byte name", As::Unprivileged, false, longName,
+     [](const std::string&, As) {}, true},
+    {"own file", As::Unprivileged, false, "doc",
+     [](const std::string& path, As who) { makeFile(path, 0644, uidOf(who), gidOf(who)); },
+     false},
+    {"own file with a second name", As::Unprivileged, false, "doc",
+     [](const std::string& path, As who) {
+         makeFile(path, 0644, uidOf(who), gidOf(who));
+         EXPECT_EQ(link(path.c_str(), (path + ".second").c_str()), 0);
+     },
+     true},
+    {"another user's file", As::Unprivileged, true, "doc",
+     [](const std::string& path, As who) { makeFile(path, 0666, otherThan(who), 0); }, true},
+};
+
+// The documents that outgrow a small disk or limit: the combinations file
+// is smaller than a block of the disk and than any limit that leaves room
+// for the report (kelvory's pair has cases of its own).
+bool outgrowsTheSpace(const Document& document)
+{
+    return document.reference != &referenceCombos;
+}
+
+// A run that runs out of space at target ends with the message, status 1
+// and every file in folder as it was; once there is room, a run writes the
+// document into the same file where it is written into.
+void expectNothingLost(const OutOfSpace& one, const Document& document, const std::string& folder,
+                       const std::string& target,
+                       const std::function<Outcome(const std::vector<std::string>&)>& runOutOfSpace,
+                       const std::function<void()>& makeRoom)
+{
+    std::string what = std::string(one.what) + ", " + document.name;
+    std::string spare = folder + "/spare";
+    struct stat earlier = {};
+    bool existed = stat(target.c_str(), &earlier) == 0;
+    std::string before = snapshot(folder);
+    Outcome failed = runOutOfSpace(document.commandLine(target, spare, false));
+    EXPECT_EQ(failed.signal, 0) << what << ": " << strsignal(failed.signal);
+    expectFailureMessages(failed, true, cannotWrite(target), "", what);
+    EXPECT_EQ(snapshot(folder), before) << what << ": the failed run changed files";
+
+    makeRoom();
+    Outcome finished = runAs(one.who, document.program, document.commandLine(target, spare, false));
+    EXPECT_EQ(finished.status, 0) << what << ": " << finished.out << finished.err;
+    EXPECT_TRUE(readFile(target) == *document.reference) << what << ": not the document";
+    struct stat now = {};
+    EXPECT_EQ(stat(target.c_str(), &now), 0) << what;
+    if (existed) {
+        EXPECT_EQ(now.st_ino == earlier.st_ino, one.writtenInto) << what;
+    }
+}
+
+TEST_F(OutputDocuments, AFullDiskLeavesTheEarlierFileAsItWas)
+{
+    for (const OutOfSpace& one : outOfSpaceCases) {
+        if (one.needsRoot && !asRoot())
+            continue;
+        for (const Document& document : documents) {
+            if (!outgrowsTheSpace(document))
+                continue;
+            std::string folder = freshCase(one.who);
+            SmallDisk disk(folder + "/disk", "64k");
+            if (!disk.mounted)
+                GTEST_SKIP() << disk.why;
+            std::string target = folder + "/disk/" + one.name;
+            one.setUp(target, one.who);
+            disk.fill();
+            expectNothingLost(
+                one, document, folder, target,
+                [&](const std::vector<std::string>& args) {
+                    return runAs(one.who, document.program, args);
+                },
+                [&] { disk.free(); });
+        }
+    }
+}
+
+std::vector<std::string> underSizeLimit(const std::string& bytes, const std::string& program,
+                                        const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = {"--fsize=" + bytes, programs + "/" + program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+// The limit (below every graph and report, above the combinations file
+// and the message) is met as a failure to write, not by SIGXFSZ.
+TEST_F(OutputDocuments, ASizeLimitIsAFailureToWrite)
+{
+    for (const OutOfSpace& one : outOfSpaceCases) {
+        if (one.needsRoot && !asRoot())
+            continue;
+        for (const Document& document : documents) {
+            if (!outgrowsTheSpace(document))
+                continue;
+            std::string folder = freshCase(one.who);
+            std::string target = folder + "/" + one.name;
+            one.setUp(target, one.who);
+            expectNothingLost(
+                one, document, folder, target,
+                [&](const std::vector<std::string>& args) {
+                    return runAs(one.who, "/usr/bin/prlimit",
+                                 underSizeLimit("4000", document.program, args));
+                },
+                [] {});
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // kelvory's two files in one.
 
 TEST_F(OutputDocuments, KelvoryRefusesOneFileForBothDocuments)
@@ -762,10 +932,11 @@ TEST_F(OutputDocuments, KelvoryRefusesOneFileForBothDocuments)
     EXPECT_EQ(discarded.status, 0) << discarded.out << discarded.err;
 }
 
-// The report, written into its file at the end (no temporary fits beside
-// its long name), meets the file size limit after the combinations file was
-// renamed in: that one gets its earlier text back.
-TEST_F(OutputDocuments, KelvoryPutsTheCombinationsFileBackWhenTheReportFailsLast)
+// The report, to be written into its file (no temporary fits beside its
+// long name), meets the file size limit as its room is reserved, before
+// the combinations file is renamed in: that one keeps its earlier text.
+// Started with SIGXFSZ ignored, as a shell may start it.
+TEST_F(OutputDocuments, KelvoryLeavesTheCombinationsFileWhenTheReportMeetsTheSizeLimit)
 {
     std::string folder = freshCase(As::Tester);
     std::string report = folder + "/" + longName, combos = folder + "/combos.txt";
@@ -787,6 +958,90 @@ TEST_F(OutputDocuments, KelvoryPutsTheCombinationsFileBackWhenTheReportFailsLast
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.txt", longName, "spare"}));
 }
 
+// kelvory's pair: room for both documents is found before either file
+// changes, so whichever of them cannot be completed, both stay as they
+// were; once there is room, both are written.
+TEST_F(OutputDocuments, KelvoryLeavesBothFilesAsTheyWereWhenEitherCannotBeCompleted)
+{
+    struct Pair {
+        const char* what;
+        bool fullDisk;  // else the file size limit
+        std::string report, combos;  // the earlier texts
+        bool reportFails;
+    };
+    const Pair pairs[] = {
+        // Written into (a second name), the report is over the limit; the
+        // combinations file would be renamed in.
+        {"a report with a second name over the size limit", false, "earlier text\n",
+         "earlier text\n", true},
+        // Both with a second name, so both written into: the earlier report
+        // has the room for the new one, the empty combinations file none.
+        {"the combinations file on a full disk", true,
+         std::string(referenceReport.size() + 100, 'r'), "", false},
+        {"the report on a full disk", true, "earlier text\n", std::string(200, 'c'), true},
+    };
+    for (const Pair& pair : pairs) {
+        std::string folder = freshCase(As::Tester);
+        std::unique_ptr<SmallDisk> disk;
+        std::string place = folder;
+        if (pair.fullDisk) {
+            disk.reset(new SmallDisk(folder + "/disk", "64k"));
+            if (!disk->mounted)
+                GTEST_SKIP() << disk->why;
+            place = folder + "/disk";
+        }
+        std::string report = place + "/r.ps", combos = place + "/c.txt";
+        writeFile(report, pair.report);
+        writeFile(combos, pair.combos);
+        ASSERT_EQ(link(report.c_str(), (report + ".second").c_str()), 0);
+        if (pair.fullDisk) {
+            ASSERT_EQ(link(combos.c_str(), (combos + ".second").c_str()), 0);
+            disk->fill();
+        }
+        std::string before = snapshot(folder);
+        Outcome outcome = pair.fullDisk
+                              ? runAs(As::Tester, "kelvory", kelvoryArgs(report, combos))
+                              : runProgram("/usr/bin/prlimit",
+                                           underSizeLimit("5000", "kelvory",
+                                                          kelvoryArgs(report, combos)));
+        EXPECT_EQ(outcome.signal, 0) << pair.what << ": " << strsignal(outcome.signal);
+        expectFailureMessages(outcome, true, cannotWrite(pair.reportFails ? report : combos), "",
+                              pair.what);
+        EXPECT_EQ(snapshot(folder), before) << pair.what << ": the failed run changed files";
+
+        if (disk)
+            disk->free();
+        outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, combos));
+        EXPECT_EQ(outcome.status, 0) << pair.what << ": " << outcome.out << outcome.err;
+        EXPECT_TRUE(readFile(report) == referenceReport) << pair.what;
+        EXPECT_TRUE(readFile(combos) == referenceCombos) << pair.what;
+    }
+}
+
+// A report that cannot be written is refused before the combinations file
+// is opened: a pipe there gets nothing, and the message is the report's.
+TEST_F(OutputDocuments, KelvoryRefusesTheReportBeforeTheCombinationsFileIsOpened)
+{
+    std::string folder = freshCase(As::Tester);
+    std::string report = folder + "/missing/r.ps", fifo = folder + "/fifo";
+    // Standard output a pipe, as in "kelvory ... /dev/stdout ... | less".
+    std::vector<std::string> piped = {"-c", "set -o pipefail; \"$@\" | cat", "piped",
+                                      programs + "/kelvory"};
+    for (const std::string& arg : kelvoryArgs(report, "/dev/stdout"))
+        piped.push_back(arg);
+    Outcome outcome = runProgram("/bin/bash", piped);
+    expectFailureMessages(outcome, true, cannotWrite(report), "", "/dev/stdout through a pipe");
+
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // so that a writer need not wait
+    ASSERT_GE(reader, 0);
+    outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, fifo));
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "the FIFO received text";
+    close(reader);
+    expectFailureMessages(outcome, true, cannotWrite(report), "", "a FIFO");
+}
+
 // ---------------------------------------------------------------------------
 // Signals while a program waits.
 
@@ -804,7 +1059,7 @@ TEST_F(OutputDocuments, ASignalEndsTheRunWithoutDebris)
         {"kelvory opening a FIFO", "kelvory", false},
     };
     for (const Waiting& wait : waits) {
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
             std::string what = std::string(wait.what) + ", " + strsignal(signal);
             std::string folder = freshCase(As::Tester);
             std::string target = folder + "/doc";
@@ -837,6 +1092,31 @@ TEST_F(OutputDocuments, ASignalEndsTheRunWithoutDebris)
             EXPECT_EQ(outcome.signal, signal) << what << ": " << outcome.out << outcome.err;
             EXPECT_EQ(snapshot(folder), before) << what;
         }
+    }
+}
+
+// A signal the program was started ignoring (as nohup, or a shell's
+// background job, starts it) stays ignored: the run goes on and finishes.
+TEST_F(OutputDocuments, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (int signal : {SIGHUP, SIGINT}) {
+        std::string what = strsignal(signal);
+        std::string folder = freshCase(As::Tester);
+        std::string target = folder + "/doc";
+        writeFile(target, "earlier text\n");
+        TableHold hold;
+        ASSERT_TRUE(hold.holding()) << what;
+        ::signal(signal, SIG_IGN);
+        Running program(As::Tester, "tressik",
+                        tressikGraph.commandLine(target, folder + "/spare", false));
+        ::signal(signal, SIG_DFL);
+        ASSERT_TRUE(serverReaches("Waiting for table metadata lock")) << what;
+        kill(program.pid(), signal);
+        hold.release();
+        Outcome outcome = program.finish();
+        EXPECT_EQ(outcome.status, 0) << what << ": " << outcome.signal << outcome.out << outcome.err;
+        EXPECT_TRUE(readFile(target) == referenceTressik) << what;
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"doc", "spare"})) << what;
     }
 }
 
