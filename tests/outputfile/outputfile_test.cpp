@@ -302,7 +302,7 @@ TEST_F(OutputFileTest, APairThatFailsPartWayLeavesBothTargetsAsTheyWere)
     for (const Case& one : cases) {
         const std::string first = dir + "/report.ps", second = dir + "/combos.txt";
         if (one.firstExists)
-            writeFile(first, "earlier report");
+            writeFile(first, "earlier");  // shorter: room for the new one is made first
         if (one.firstHasSecondName) {
             ASSERT_EQ(link(first.c_str(), (dir + "/second").c_str()), 0);
         }
@@ -310,7 +310,7 @@ TEST_F(OutputFileTest, APairThatFailsPartWayLeavesBothTargetsAsTheyWere)
         std::vector<std::string> before = entriesOf(dir);
         Outcome outcome = runInChild([&] {
             OutputFile report(first), combos(second);
-            report.stream() << "new report";
+            report.stream() << "the whole new report";
             combos.stream() << "new combinations";
             unlink(second.c_str());
             mkdir(second.c_str(), 0755);
@@ -319,7 +319,7 @@ TEST_F(OutputFileTest, APairThatFailsPartWayLeavesBothTargetsAsTheyWere)
         EXPECT_EQ(outcome.status, 1) << one.what;
         EXPECT_EQ(outcome.out, "Cannot write the file \"" + second + "\".\n") << one.what;
         EXPECT_EQ(fileExists(first), one.firstExists) << one.what;
-        EXPECT_EQ(readFile(first), one.firstExists ? "earlier report" : "") << one.what;
+        EXPECT_EQ(readFile(first), one.firstExists ? "earlier" : "") << one.what;
         EXPECT_EQ(entriesOf(dir), before) << one.what;
         rmdir(second.c_str());
         for (const std::string& name : entriesOf(dir))

@@ -731,6 +731,10 @@ public:
         static_cast<void>(ownMounts);
         mkdir(at.c_str(), 0777);
         std::string options = "size=" + size + ",mode=0777";
+        if (sysconf(_SC_PAGESIZE) != 4096) {
+            why = "the cases are sized for a tmpfs of 4 KiB blocks";
+            return;
+        }
         mounted = mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
         if (!mounted)
             why = "cannot mount a tmpfs here: " + std::string(strerror(errno));
@@ -975,11 +979,13 @@ TEST_F(OutputDocuments, KelvoryLeavesBothFilesAsTheyWereWhenEitherCannotBeComple
         {"a report with a second name over the size limit", false, "earlier text\n",
          "earlier text\n", true},
         // Both with a second name, so both written into: the earlier report
-        // has the room for the new one, the empty combinations file none.
+        // is shorter than the new one but holds the blocks it needs, the
+        // empty combinations file holds none.
         {"the combinations file on a full disk", true,
-         std::string(referenceReport.size() + 100, 'r'), "", false},
+         std::string((referenceReport.size() - 1) / 4096 * 4096 + 1, 'r'), "", false},
         {"the report on a full disk", true, "earlier text\n", std::string(200, 'c'), true},
     };
+    ASSERT_LT(pairs[1].report.size(), referenceReport.size());
     for (const Pair& pair : pairs) {
         std::string folder = freshCase(As::Tester);
         std::unique_ptr<SmallDisk> disk;
