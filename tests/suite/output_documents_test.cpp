@@ -829,18 +829,32 @@ void expectNothingLost(const OutOfSpace& one, const Document& document, const st
     }
 }
 
-TEST_F(OutputDocuments, AFullDiskLeavesTheEarlierFileAsItWas)
+// Each case with each document that outgrows the space, in a fresh case
+// folder.
+void forEachOutOfSpaceCase(
+    const std::function<void(const OutOfSpace&, const Document&, const std::string& folder)>& run,
+    const std::function<std::string(As)>& freshCase)
 {
     for (const OutOfSpace& one : outOfSpaceCases) {
         if (one.needsRoot && !asRoot())
             continue;
-        for (const Document& document : documents) {
-            if (!outgrowsTheSpace(document))
-                continue;
-            std::string folder = freshCase(one.who);
+        for (const Document& document : documents)
+            if (outgrowsTheSpace(document))
+                run(one, document, freshCase(one.who));
+    }
+}
+
+TEST_F(OutputDocuments, AFullDiskLeavesTheEarlierFileAsItWas)
+{
+    {
+        SmallDisk probe(dir + "/probe", "64k");
+        if (!probe.mounted)
+            GTEST_SKIP() << probe.why;
+    }
+    forEachOutOfSpaceCase(
+        [](const OutOfSpace& one, const Document& document, const std::string& folder) {
             SmallDisk disk(folder + "/disk", "64k");
-            if (!disk.mounted)
-                GTEST_SKIP() << disk.why;
+            ASSERT_TRUE(disk.mounted) << disk.why;
             std::string target = folder + "/disk/" + one.name;
             one.setUp(target, one.who);
             disk.fill();
@@ -850,8 +864,8 @@ TEST_F(OutputDocuments, AFullDiskLeavesTheEarlierFileAsItWas)
                     return runAs(one.who, document.program, args);
                 },
                 [&] { disk.free(); });
-        }
-    }
+        },
+        [this](As who) { return freshCase(who); });
 }
 
 std::vector<std::string> underSizeLimit(const std::string& bytes, const std::string& program,
@@ -866,13 +880,8 @@ std::vector<std::string> underSizeLimit(const std::string& bytes, const std::str
 // and the message) is met as a failure to write, not by SIGXFSZ.
 TEST_F(OutputDocuments, ASizeLimitIsAFailureToWrite)
 {
-    for (const OutOfSpace& one : outOfSpaceCases) {
-        if (one.needsRoot && !asRoot())
-            continue;
-        for (const Document& document : documents) {
-            if (!outgrowsTheSpace(document))
-                continue;
-            std::string folder = freshCase(one.who);
+    forEachOutOfSpaceCase(
+        [](const OutOfSpace& one, const Document& document, const std::string& folder) {
             std::string target = folder + "/" + one.name;
             one.setUp(target, one.who);
             expectNothingLost(
@@ -882,8 +891,8 @@ TEST_F(OutputDocuments, ASizeLimitIsAFailureToWrite)
                                  underSizeLimit("4000", document.program, args));
                 },
                 [] {});
-        }
-    }
+        },
+        [this](As who) { return freshCase(who); });
 }
 
 // ---------------------------------------------------------------------------
