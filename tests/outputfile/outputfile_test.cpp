@@ -285,6 +285,35 @@ TEST_F(OutputFileTest, ASizeLimitLeavesTheEarlierFileAsItWas)
     }
 }
 
+// Where the file system reserves no space ahead (ramfs has no fallocate),
+// room is taken by writing beyond the earlier end; should that fail (here
+// at the size limit), the file is cut back to what it was.
+TEST_F(OutputFileTest, WithoutAWayToReserveSpaceTheFileIsCutBackToWhatItWas)
+{
+    ScratchMount disk(dir + "/ram", "ramfs", "mode=0755");
+    if (!disk.mounted)
+        GTEST_SKIP() << disk.why;
+    const std::string target = dir + "/ram/report.ps";
+    writeFile(target, "earlier");
+    ASSERT_EQ(link(target.c_str(), (dir + "/ram/second").c_str()), 0);  // so written into
+    Outcome outcome = runInChild([&] {
+        const struct rlimit limit = {1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        OutputFile file(target);
+        file.stream() << std::string(5000, 'x');
+        commitOrFail(file);
+    });
+    EXPECT_EQ(outcome.signal, 0) << strsignal(outcome.signal);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "Cannot write the file \"" + target + "\".\n");
+    EXPECT_EQ(readFile(target), "earlier");
+
+    OutputFile file(target);
+    file.stream() << "the whole new text";
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(readFile(dir + "/ram/second"), "the whole new text");
+}
+
 // kelvory's pair: when the second file cannot be put in place after the
 // first is in, the first target gets back what it held (nothing, when it
 // was new); when the first cannot, the second was never touched. A target

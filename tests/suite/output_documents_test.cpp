@@ -12,9 +12,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -717,52 +715,15 @@ TEST_F(OutputDocuments, ANewDocumentIsMadeAsAPlainOpenMakesIt)
 // ---------------------------------------------------------------------------
 // Out of space: a full disk, and the file size limit.
 
-// A tmpfs of the given size at path for the object's life, where the test
-// may mount one (as root, where the system lets it). The test process
-// first takes a mount namespace of its own, so that the disk also goes
-// should the process end in the middle of a case.
-class SmallDisk {
-public:
-    SmallDisk(const std::string& path, const std::string& size) : at(path)
+// A tmpfs of 16 blocks of 4 KiB, which the cases' documents outgrow.
+struct SmallDisk : ScratchMount {
+    explicit SmallDisk(const std::string& path)
+        : ScratchMount(path, "tmpfs", "size=64k,mode=0777")
     {
-        static const bool ownMounts =
-            unshare(CLONE_NEWNS) == 0
-            && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        static_cast<void>(ownMounts);
-        mkdir(at.c_str(), 0777);
-        std::string options = "size=" + size + ",mode=0777";
-        if (sysconf(_SC_PAGESIZE) != 4096) {
+        if (mounted && sysconf(_SC_PAGESIZE) != 4096)
             why = "the cases are sized for a tmpfs of 4 KiB blocks";
-            return;
-        }
-        mounted = mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        if (!mounted)
-            why = "cannot mount a tmpfs here: " + std::string(strerror(errno));
     }
-    ~SmallDisk()
-    {
-        if (mounted)
-            umount2(at.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    // Takes every free block with the file "filler", or gives them back.
-    void fill() const
-    {
-        int fd = open((at + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        static const char block[4096] = {};
-        while (fd >= 0 && write(fd, block, sizeof block) > 0) {
-        }
-        close(fd);
-    }
-    void free() const { unlink((at + "/filler").c_str()); }
-
-    bool mounted = false;
-    std::string why;
-
-private:
-    std::string at;
+    bool fits() const { return mounted && why.empty(); }
 };
 
 struct OutOfSpace {
@@ -847,14 +808,14 @@ void forEachOutOfSpaceCase(
 TEST_F(OutputDocuments, AFullDiskLeavesTheEarlierFileAsItWas)
 {
     {
-        SmallDisk probe(dir + "/probe", "64k");
-        if (!probe.mounted)
+        SmallDisk probe(dir + "/probe");
+        if (!probe.fits())
             GTEST_SKIP() << probe.why;
     }
     forEachOutOfSpaceCase(
         [](const OutOfSpace& one, const Document& document, const std::string& folder) {
-            SmallDisk disk(folder + "/disk", "64k");
-            ASSERT_TRUE(disk.mounted) << disk.why;
+            SmallDisk disk(folder + "/disk");
+            ASSERT_TRUE(disk.fits()) << disk.why;
             std::string target = folder + "/disk/" + one.name;
             one.setUp(target, one.who);
             disk.fill();
@@ -1000,8 +961,8 @@ TEST_F(OutputDocuments, KelvoryLeavesBothFilesAsTheyWereWhenEitherCannotBeComple
         std::unique_ptr<SmallDisk> disk;
         std::string place = folder;
         if (pair.fullDisk) {
-            disk.reset(new SmallDisk(folder + "/disk", "64k"));
-            if (!disk->mounted)
+            disk.reset(new SmallDisk(folder + "/disk"));
+            if (!disk->fits())
                 GTEST_SKIP() << disk->why;
             place = folder + "/disk";
         }

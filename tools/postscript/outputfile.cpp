@@ -231,7 +231,8 @@ bool writeAt(int fd, const char* data, std::size_t size, off_t offset)
 // needs no more space. Mode 0 also meets the file size limit, which
 // FALLOC_FL_KEEP_SIZE would pass by. Where the file system reserves
 // nothing ahead, zeros beyond the earlier end take the space, and
-// fdatasync makes the file system (a network one too) grant it now.
+// fdatasync makes the file system (a network one too) grant it now; one
+// that cannot sync (EINVAL) has granted it with the writes.
 bool reserveUpTo(int fd, off_t earlierLength, off_t length)
 {
     int result;
@@ -248,7 +249,7 @@ bool reserveUpTo(int fd, off_t earlierLength, off_t length)
         if (!writeAt(fd, zeros, size, at))
             return false;
     }
-    return length <= earlierLength || fdatasync(fd) == 0;
+    return length <= earlierLength || fdatasync(fd) == 0 || errno == EINVAL;
 }
 
 }  // namespace
@@ -363,7 +364,7 @@ bool OutputFile::reserve()
     held.str(std::string());
     // A new file (one whose name leaves no room for a temporary) is made
     // here, and removed again should it not be completed.
-    int fd = existed ? open(targetName.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)
+    int fd = existed ? open(targetName.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
                      : open(finalPath.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
