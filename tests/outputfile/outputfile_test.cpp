@@ -40,6 +40,19 @@ protected:
         });
     }
 
+    // In a child under a 1,000-byte file size limit: a 5,000-byte
+    // document for target, committed or failed as the programs do.
+    static Outcome overTheSizeLimit(const std::string& target)
+    {
+        return runInChild([&] {
+            const struct rlimit limit = {1000, 1000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            OutputFile file(target);
+            file.stream() << std::string(5000, 'x');
+            commitOrFail(file);
+        });
+    }
+
     std::string dir;
 };
 
@@ -268,13 +281,7 @@ TEST_F(OutputFileTest, ASizeLimitLeavesTheEarlierFileAsItWas)
             ASSERT_EQ(link(target.c_str(), (dir + "/second").c_str()), 0);
         }
         std::vector<std::string> before = entriesOf(dir);
-        Outcome outcome = runInChild([&] {
-            const struct rlimit limit = {1000, 1000};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            OutputFile file(target);
-            file.stream() << std::string(5000, 'x');
-            commitOrFail(file);
-        });
+        Outcome outcome = overTheSizeLimit(target);
         EXPECT_EQ(outcome.signal, 0) << one.what << ": " << strsignal(outcome.signal);
         EXPECT_EQ(outcome.status, 1) << one.what;
         EXPECT_EQ(outcome.out, "Cannot write the file \"" + target + "\".\n") << one.what;
@@ -296,13 +303,7 @@ TEST_F(OutputFileTest, WithoutAWayToReserveSpaceTheFileIsCutBackToWhatItWas)
     const std::string target = dir + "/ram/report.ps";
     writeFile(target, "earlier");
     ASSERT_EQ(link(target.c_str(), (dir + "/ram/second").c_str()), 0);  // so written into
-    Outcome outcome = runInChild([&] {
-        const struct rlimit limit = {1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        OutputFile file(target);
-        file.stream() << std::string(5000, 'x');
-        commitOrFail(file);
-    });
+    Outcome outcome = overTheSizeLimit(target);
     EXPECT_EQ(outcome.signal, 0) << strsignal(outcome.signal);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "Cannot write the file \"" + target + "\".\n");
