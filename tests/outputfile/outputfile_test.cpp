@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,19 @@ protected:
             static OutputFile* file = new OutputFile(target);
             file->stream() << "partial";
             end();
+        });
+    }
+
+    // In a child under a 1,000-byte file size limit: a 5,000-byte
+    // document for target, committed or failed as the programs do.
+    static Outcome overTheSizeLimit(const std::string& target)
+    {
+        return runInChild([&] {
+            const struct rlimit limit = {1000, 1000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            OutputFile file(target);
+            file.stream() << std::string(5000, 'x');
+            commitOrFail(file);
         });
     }
 
@@ -168,8 +182,10 @@ TEST_F(OutputFileTest, ASignalRemovesTheTemporaryAndStillEndsTheProcess)
 {
     const std::string target = dir + "/report.ps";
     writeFile(target, "earlier");
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
         Outcome outcome = runInChild([&] {
+            const struct rlimit noCore = {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would leave one
             static OutputFile* file = new OutputFile(target);
             file->stream() << "partial";
             file->stream().flush();
@@ -237,6 +253,108 @@ TEST_F(OutputFileTest, ALongNameGetsTheTextOnlyAtCommit)
     OutputFile tooLong(dir + "/" + std::string(256, 'n'));
     EXPECT_FALSE(tooLong.ok());
     EXPECT_FALSE(tooLong.commit());
+}
+
+// Under a file size limit a document is refused as any that cannot be
+// written: the message and status 1, not SIGXFSZ, and the earlier file as
+// it was, with nothing left beside it, whichever way it was to be put in
+// place.
+TEST_F(OutputFileTest, ASizeLimitLeavesTheEarlierFileAsItWas)
+{
+    const std::string longName(248, 'n');
+    struct Case {
+        const char* what;
+        std::string name;
+        bool exists, secondName;
+    } cases[] = {
+        {"new file", "new.ps", false, false},
+        {"own file", "own.ps", true, false},
+        {"file with a second name", "linked.ps", true, true},
+        {"new file with a 248-byte name", longName, false, false},
+        {"file with a 248-byte name", longName, true, false},
+    };
+    for (const Case& one : cases) {
+        const std::string target = dir + "/" + one.name;
+        if (one.exists)
+            writeFile(target, "earlier");
+        if (one.secondName) {
+            ASSERT_EQ(link(target.c_str(), (dir + "/second").c_str()), 0);
+        }
+        std::vector<std::string> before = entriesOf(dir);
+        Outcome outcome = overTheSizeLimit(target);
+        EXPECT_EQ(outcome.signal, 0) << one.what << ": " << strsignal(outcome.signal);
+        EXPECT_EQ(outcome.status, 1) << one.what;
+        EXPECT_EQ(outcome.out, "Cannot write the file \"" + target + "\".\n") << one.what;
+        EXPECT_EQ(readFile(target), one.exists ? "earlier" : "") << one.what;
+        EXPECT_EQ(entriesOf(dir), before) << one.what;
+        for (const std::string& name : entriesOf(dir))
+            unlink((dir + "/" + name).c_str());
+    }
+}
+
+// Where the file system reserves no space ahead (ramfs has no fallocate),
+// room is taken by writing beyond the earlier end; should that fail (here
+// at the size limit), the file is cut back to what it was.
+TEST_F(OutputFileTest, WithoutAWayToReserveSpaceTheFileIsCutBackToWhatItWas)
+{
+    ScratchMount disk(dir + "/ram", "ramfs", "mode=0755");
+    if (!disk.mounted)
+        GTEST_SKIP() << disk.why;
+    const std::string target = dir + "/ram/report.ps";
+    writeFile(target, "earlier");
+    ASSERT_EQ(link(target.c_str(), (dir + "/ram/second").c_str()), 0);  // so written into
+    Outcome outcome = overTheSizeLimit(target);
+    EXPECT_EQ(outcome.signal, 0) << strsignal(outcome.signal);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "Cannot write the file \"" + target + "\".\n");
+    EXPECT_EQ(readFile(target), "earlier");
+
+    OutputFile file(target);
+    file.stream() << "the whole new text";
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(readFile(dir + "/ram/second"), "the whole new text");
+}
+
+// kelvory's pair: when the second file cannot be put in place after the
+// first is in, the first target gets back what it held (nothing, when it
+// was new); when the first cannot, the second was never touched. A target
+// turned into a folder meanwhile is one no rename can replace.
+TEST_F(OutputFileTest, APairThatFailsPartWayLeavesBothTargetsAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        bool firstExists, firstHasSecondName;  // the latter: written into
+    } cases[] = {
+        {"first renamed over its earlier file", true, false},
+        {"first new", false, false},
+        {"first written into", true, true},
+    };
+    for (const Case& one : cases) {
+        const std::string first = dir + "/report.ps", second = dir + "/combos.txt";
+        if (one.firstExists)
+            writeFile(first, "earlier");  // shorter: room for the new one is made first
+        if (one.firstHasSecondName) {
+            ASSERT_EQ(link(first.c_str(), (dir + "/second").c_str()), 0);
+        }
+        writeFile(second, "earlier combinations");
+        std::vector<std::string> before = entriesOf(dir);
+        Outcome outcome = runInChild([&] {
+            OutputFile report(first), combos(second);
+            report.stream() << "the whole new report";
+            combos.stream() << "new combinations";
+            unlink(second.c_str());
+            mkdir(second.c_str(), 0755);
+            commitBothOrFail(report, combos);
+        });
+        EXPECT_EQ(outcome.status, 1) << one.what;
+        EXPECT_EQ(outcome.out, "Cannot write the file \"" + second + "\".\n") << one.what;
+        EXPECT_EQ(fileExists(first), one.firstExists) << one.what;
+        EXPECT_EQ(readFile(first), one.firstExists ? "earlier" : "") << one.what;
+        EXPECT_EQ(entriesOf(dir), before) << one.what;
+        rmdir(second.c_str());
+        for (const std::string& name : entriesOf(dir))
+            unlink((dir + "/" + name).c_str());
+    }
 }
 
 }  // namespace

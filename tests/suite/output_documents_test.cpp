@@ -1,17 +1,22 @@
 // Where and when the four documents (kelvory's report and combinations
 // file, tressik's and pordin's graphs) reach their files, tried as planners
 // and other users would: files and folders they may not write, other users'
-// files, second names, links, long names and signals. A document is refused
-// where a plain truncating open by that user would be; a failed run leaves
-// every file as it was; a finished one leaves the file what it was (owner,
-// group, links, permission bits) with the whole document in it.
+// files, second names, links, long names, access control lists and
+// extended attributes, a full disk, the file size limit and signals. A
+// document is refused where a plain truncating open by that user would be;
+// a failed run leaves every file as it was; a finished one leaves the file
+// what it was (owner, group, links, permission bits, ACL, attributes) with
+// the whole document in it, and a new one as a plain open makes it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -186,9 +191,30 @@ bool waitsOpeningAFifo(int pid)
     });
 }
 
+// An entry's extended attributes (its ACL among them), names and values,
+// without following a link.
+std::string attributesOf(const std::string& path)
+{
+    std::string names(65536, '\0');
+    ssize_t length = llistxattr(path.c_str(), &names[0], names.size());
+    names.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    std::vector<std::string> sorted;
+    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1)
+        sorted.push_back(names.c_str() + at);
+    std::sort(sorted.begin(), sorted.end());
+    std::string all;
+    for (const std::string& name : sorted) {
+        std::string value(65536, '\0');
+        ssize_t size = lgetxattr(path.c_str(), name.c_str(), &value[0], value.size());
+        value.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        all += " " + name + "=" + std::to_string(std::hash<std::string>()(value));
+    }
+    return all;
+}
+
 // Everything under a folder that a run may change, one line per entry:
-// name, type and mode, owner, group, links, inode, a link's text and, with
-// contents, a file's content.
+// name, type and mode, owner, group, links, inode, attributes, a link's
+// text and, with contents, a file's content.
 std::string snapshot(const std::string& dir, bool contents = true,
                      const std::string& prefix = "")
 {
@@ -200,7 +226,8 @@ std::string snapshot(const std::string& dir, bool contents = true,
             continue;
         std::ostringstream line;
         line << prefix << name << " " << std::oct << info.st_mode << std::dec << " "
-             << info.st_uid << ":" << info.st_gid << " " << info.st_nlink << " " << info.st_ino;
+             << info.st_uid << ":" << info.st_gid << " " << info.st_nlink << " " << info.st_ino
+             << attributesOf(path);
         if (S_ISLNK(info.st_mode)) {
             char text[4096];
             ssize_t length = readlink(path.c_str(), text, sizeof text);
@@ -291,11 +318,34 @@ const Document documents[] = {
 const Document& tressikGraph = documents[2];
 const Document& pordinGraph = documents[3];
 
+void own(const std::string& path, uid_t uid, gid_t gid)
+{
+    if (asRoot()) {
+        EXPECT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
+    }
+}
+
+void makeFolder(const std::string& path, mode_t mode, As owner)
+{
+    mkdir(path.c_str(), 0700);
+    own(path, uidOf(owner), gidOf(owner));
+    chmod(path.c_str(), mode);
+}
+
+void makeFile(const std::string& path, mode_t mode, uid_t uid, gid_t gid)
+{
+    writeFile(path, "earlier text\n");
+    own(path, uid, gid);
+    chmod(path.c_str(), mode);
+}
+
 class OutputDocuments : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         umask(022);
+        const struct rlimit noCore = {0, 0};  // SIGQUIT would leave one per case
+        setrlimit(RLIMIT_CORE, &noCore);
         resetDatabases();
         sql("vesk_data", station);
         for (const char* program : {"halvane", "evaluator-standin"}) {
@@ -339,7 +389,7 @@ protected:
     void SetUp() override
     {
         // The programs start with the signals' default actions, as from a shell.
-        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
             ::signal(signal, SIG_DFL);
         dir = makeTempDir();
         chmod(dir.c_str(), 0755);
@@ -358,27 +408,6 @@ protected:
         makeFolder(folder, 0755, who);
         makeFolder(folder + "/spare", 0755, who);
         return folder;
-    }
-
-    static void makeFolder(const std::string& path, mode_t mode, As owner)
-    {
-        mkdir(path.c_str(), 0700);
-        own(path, uidOf(owner), gidOf(owner));
-        chmod(path.c_str(), mode);
-    }
-
-    static void makeFile(const std::string& path, mode_t mode, uid_t uid, gid_t gid)
-    {
-        writeFile(path, "earlier text\n");
-        own(path, uid, gid);
-        chmod(path.c_str(), mode);
-    }
-
-    static void own(const std::string& path, uid_t uid, gid_t gid)
-    {
-        if (asRoot()) {
-            EXPECT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
-        }
     }
 
     std::string dir;
@@ -471,6 +500,51 @@ struct Keeping {
     bool writtenInto;  // the existing file gets the text (else a rename or a new file)
 };
 
+// A failed run in the case's folder changes nothing; a finished one
+// writes the whole document and leaves the file what it was.
+void expectKept(const Keeping& keeping, const Document& document, const std::string& folder)
+{
+    std::string what = std::string(keeping.what) + ", " + document.name;
+    std::string spare = folder + "/spare";
+    std::string target, holder;
+    keeping.setUp(folder, keeping.who, target, holder);
+    std::string before = snapshot(folder), metadata = snapshot(folder, false);
+    struct stat earlier = {};
+    bool existed = stat(holder.c_str(), &earlier) == 0;
+    std::string attributes = attributesOf(holder);
+
+    Outcome failed =
+        runAs(keeping.who, document.program, document.commandLine(target, spare, true));
+    std::string said = failed.out + failed.err;
+    EXPECT_EQ(failed.status, 1) << what << ": " << said;
+    EXPECT_EQ(said.rfind(document.failureSays(spare), 0), 0u) << what << ": " << said;
+    EXPECT_EQ(snapshot(folder), before) << what << ": the failed run changed files";
+
+    Outcome finished =
+        runAs(keeping.who, document.program, document.commandLine(target, spare, false));
+    EXPECT_EQ(finished.status, 0) << what << ": " << finished.out << finished.err;
+    EXPECT_EQ(finished.out + finished.err, "") << what;
+    EXPECT_TRUE(readFile(holder) == *document.reference) << what << ": not the document";
+    struct stat now = {};
+    ASSERT_EQ(stat(holder.c_str(), &now), 0) << what;
+    if (existed) {
+        EXPECT_EQ(now.st_uid, earlier.st_uid) << what << ": owner";
+        EXPECT_EQ(now.st_gid, earlier.st_gid) << what << ": group";
+        EXPECT_EQ(now.st_mode, earlier.st_mode) << what << ": permission bits";
+        EXPECT_EQ(now.st_nlink, earlier.st_nlink) << what << ": links";
+        EXPECT_EQ(attributesOf(holder), attributes) << what << ": ACL or attributes";
+        EXPECT_EQ(now.st_ino == earlier.st_ino, keeping.writtenInto)
+            << what << (keeping.writtenInto ? ": replaced" : ": not renamed into place");
+    } else {
+        EXPECT_EQ(now.st_uid, uidOf(keeping.who)) << what << ": owner";
+        EXPECT_EQ(now.st_mode & 07777, 0644u) << what << ": permission bits";
+    }
+    // Nothing else changed: a link is still the link, and no temporary is
+    // left anywhere.
+    std::string entry = holder.substr(folder.size() + 1);
+    EXPECT_EQ(besides(snapshot(folder, false), entry), besides(metadata, entry)) << what;
+}
+
 TEST_F(OutputDocuments, AFailedRunLeavesEveryFileAndAFinishedOneKeepsTheFile)
 {
     const Keeping keepings[] = {
@@ -506,6 +580,11 @@ TEST_F(OutputDocuments, AFailedRunLeavesEveryFileAndAFinishedOneKeepsTheFile)
              makeFile(holder = target = folder + "/doc", 0600, otherThan(who), nogroupGid());
          },
          true},
+        {"another user's file of the user's own group", As::Unprivileged, true,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFile(holder = target = folder + "/doc", 0664, otherThan(who), gidOf(who));
+         },
+         true},
         {"own file of another group", As::Tester, true,
          [](const std::string& folder, As who, std::string& target, std::string& holder) {
              makeFile(holder = target = folder + "/doc", 0644, uidOf(who), nogroupGid());
@@ -530,47 +609,251 @@ TEST_F(OutputDocuments, AFailedRunLeavesEveryFileAndAFinishedOneKeepsTheFile)
     for (const Keeping& keeping : keepings) {
         if (keeping.needsRoot && !asRoot())
             continue;
+        for (const Document& document : documents)
+            expectKept(keeping, document, freshCase(keeping.who));
+    }
+}
+
+void setfacl(const std::vector<std::string>& args)
+{
+    Outcome outcome = runProgram("/usr/bin/setfacl", args);
+    EXPECT_EQ(outcome.status, 0) << "setfacl: " << outcome.out << outcome.err;
+}
+
+// Why ACLs and user attributes cannot be tried in folder, or nothing.
+std::string noAttributesIn(const std::string& folder)
+{
+    std::string probe = folder + "/probe";
+    writeFile(probe, "");
+    bool attributes = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+    std::string why = attributes ? "" : std::string("no user attributes: ") + strerror(errno);
+    Outcome acl = runProgram("/usr/bin/setfacl", {"-m", "u:1234:r", probe});
+    if (acl.status != 0)
+        why += "no ACLs: " + acl.out + acl.err;
+    unlink(probe.c_str());
+    return why;
+}
+
+// An ACL or attribute of the file's own, or one of the folder's default
+// ACL that a file made afresh there would get, keeps the document out of
+// a rename: the file is written into and keeps them all.
+TEST_F(OutputDocuments, AFileWithAnACLOrAttributesIsWrittenInto)
+{
+    std::string why = noAttributesIn(dir);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const Keeping keepings[] = {
+        {"own file with an access control list", As::Unprivileged, false,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFile(holder = target = folder + "/doc", 0640, uidOf(who), gidOf(who));
+             setfacl({"-m", "u:1234:rw,g::r,m::rw", target});
+         },
+         true},
+        {"own file with an extended attribute", As::Unprivileged, false,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFile(holder = target = folder + "/doc", 0640, uidOf(who), gidOf(who));
+             EXPECT_EQ(setxattr(target.c_str(), "user.planner", "kept", 4, 0), 0);
+         },
+         true},
+        {"own file in a folder with a default ACL", As::Unprivileged, false,
+         [](const std::string& folder, As who, std::string& target, std::string& holder) {
+             makeFolder(folder + "/shared", 0755, who);
+             setfacl({"-d", "-m", "u:1234:rw", folder + "/shared"});
+             makeFile(holder = target = folder + "/shared/doc", 0640, uidOf(who), gidOf(who));
+             setfacl({"-b", target});
+         },
+         true},
+    };
+    for (const Keeping& keeping : keepings)
+        for (const Document& document : documents)
+            expectKept(keeping, document, freshCase(keeping.who));
+}
+
+// A new document is what a plain open with mode 0666 makes under the same
+// umask: the umask alone, or the folder's default ACL where it has one.
+TEST_F(OutputDocuments, ANewDocumentIsMadeAsAPlainOpenMakesIt)
+{
+    std::string why = noAttributesIn(dir);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const struct {
+        const char* what;
+        bool defaultAcl;
+        std::string name;
+    } places[] = {
+        {"folder without a default ACL", false, "doc"},
+        {"folder with a default ACL", true, "doc"},
+        {"248-byte name in a folder with a default ACL", true, longName},
+    };
+    for (const auto& place : places) {
         for (const Document& document : documents) {
-            std::string what = std::string(keeping.what) + ", " + document.name;
-            std::string folder = freshCase(keeping.who);
-            std::string spare = folder + "/spare";
-            std::string target, holder;
-            keeping.setUp(folder, keeping.who, target, holder);
-            std::string before = snapshot(folder), metadata = snapshot(folder, false);
-            struct stat earlier = {};
-            bool existed = stat(holder.c_str(), &earlier) == 0;
-
-            Outcome failed =
-                runAs(keeping.who, document.program, document.commandLine(target, spare, true));
-            std::string said = failed.out + failed.err;
-            EXPECT_EQ(failed.status, 1) << what << ": " << said;
-            EXPECT_EQ(said.rfind(document.failureSays(spare), 0), 0u) << what << ": " << said;
-            EXPECT_EQ(snapshot(folder), before) << what << ": the failed run changed files";
-
-            Outcome finished =
-                runAs(keeping.who, document.program, document.commandLine(target, spare, false));
-            EXPECT_EQ(finished.status, 0) << what << ": " << finished.out << finished.err;
-            EXPECT_EQ(finished.out + finished.err, "") << what;
-            EXPECT_TRUE(readFile(holder) == *document.reference) << what << ": not the document";
-            struct stat now = {};
-            ASSERT_EQ(stat(holder.c_str(), &now), 0) << what;
-            if (existed) {
-                EXPECT_EQ(now.st_uid, earlier.st_uid) << what << ": owner";
-                EXPECT_EQ(now.st_gid, earlier.st_gid) << what << ": group";
-                EXPECT_EQ(now.st_mode, earlier.st_mode) << what << ": permission bits";
-                EXPECT_EQ(now.st_nlink, earlier.st_nlink) << what << ": links";
-                EXPECT_EQ(now.st_ino == earlier.st_ino, keeping.writtenInto)
-                    << what << (keeping.writtenInto ? ": replaced" : ": not renamed into place");
-            } else {
-                EXPECT_EQ(now.st_uid, uidOf(keeping.who)) << what << ": owner";
-                EXPECT_EQ(now.st_mode & 07777, 0644u) << what << ": permission bits";
-            }
-            // Nothing else changed: a link is still the link, and no
-            // temporary is left anywhere.
-            std::string entry = holder.substr(folder.size() + 1);
-            EXPECT_EQ(besides(snapshot(folder, false), entry), besides(metadata, entry)) << what;
+            std::string what = std::string(place.what) + ", " + document.name;
+            std::string folder = freshCase(As::Unprivileged), shared = folder + "/shared";
+            makeFolder(shared, 0755, As::Unprivileged);
+            if (place.defaultAcl)
+                setfacl({"-d", "-m", "u:1234:rw", shared});
+            std::string target = shared + "/" + place.name, plain = shared + "/plain";
+            mode_t mask = umask(077);
+            int fd = open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            close(fd);
+            Outcome outcome = runAs(As::Unprivileged, document.program,
+                                    document.commandLine(target, folder + "/spare", false));
+            umask(mask);
+            EXPECT_EQ(outcome.status, 0) << what << ": " << outcome.out << outcome.err;
+            EXPECT_TRUE(readFile(target) == *document.reference) << what << ": not the document";
+            struct stat made = {}, expected = {};
+            EXPECT_EQ(stat(target.c_str(), &made), 0) << what;
+            EXPECT_EQ(stat(plain.c_str(), &expected), 0) << what;
+            EXPECT_EQ(made.st_uid, uidOf(As::Unprivileged)) << what << ": owner";
+            EXPECT_EQ(made.st_mode, expected.st_mode) << what << ": permission bits";
+            EXPECT_EQ(attributesOf(target), attributesOf(plain)) << what << ": ACL or attributes";
+            EXPECT_EQ(entriesOf(shared), (std::vector<std::string>{place.name, "plain"})) << what;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Out of space: a full disk, and the file size limit.
+
+// A tmpfs of 16 blocks of 4 KiB, which the cases' documents outgrow.
+struct SmallDisk : ScratchMount {
+    explicit SmallDisk(const std::string& path)
+        : ScratchMount(path, "tmpfs", "size=64k,mode=0777")
+    {
+        if (mounted && sysconf(_SC_PAGESIZE) != 4096)
+            why = "the cases are sized for a tmpfs of 4 KiB blocks";
+    }
+    bool fits() const { return mounted && why.empty(); }
+};
+
+struct OutOfSpace {
+    const char* what;
+    As who;
+    bool needsRoot;
+    std::string name;
+    // Makes the earlier file at path, where there is one.
+    std::function<void(const std::string& path, As who)> setUp;
+    bool writtenInto;
+};
+
+const OutOfSpace outOfSpaceCases[] = {
+    {"new file", As::Unprivileged, false, "doc", [](const std::string&, As) {}, false},
+    {"new file with a 248-byte name", As::Unprivileged, false, longName,
+     [](const std::string&, As) {}, true},
+    {"own file", As::Unprivileged, false, "doc",
+     [](const std::string& path, As who) { makeFile(path, 0644, uidOf(who), gidOf(who)); },
+     false},
+    {"own file with a second name", As::Unprivileged, false, "doc",
+     [](const std::string& path, As who) {
+         makeFile(path, 0644, uidOf(who), gidOf(who));
+         EXPECT_EQ(link(path.c_str(), (path + ".second").c_str()), 0);
+     },
+     true},
+    {"another user's file", As::Unprivileged, true, "doc",
+     [](const std::string& path, As who) { makeFile(path, 0666, otherThan(who), 0); }, true},
+};
+
+// The documents that outgrow a small disk or limit: the combinations file
+// is smaller than a block of the disk and than any limit that leaves room
+// for the report (kelvory's pair has cases of its own).
+bool outgrowsTheSpace(const Document& document)
+{
+    return document.reference != &referenceCombos;
+}
+
+// A run that runs out of space at target ends with the message, status 1
+// and every file in folder as it was; once there is room, a run writes the
+// document into the same file where it is written into.
+void expectNothingLost(const OutOfSpace& one, const Document& document, const std::string& folder,
+                       const std::string& target,
+                       const std::function<Outcome(const std::vector<std::string>&)>& runOutOfSpace,
+                       const std::function<void()>& makeRoom)
+{
+    std::string what = std::string(one.what) + ", " + document.name;
+    std::string spare = folder + "/spare";
+    struct stat earlier = {};
+    bool existed = stat(target.c_str(), &earlier) == 0;
+    std::string before = snapshot(folder);
+    Outcome failed = runOutOfSpace(document.commandLine(target, spare, false));
+    EXPECT_EQ(failed.signal, 0) << what << ": " << strsignal(failed.signal);
+    expectFailureMessages(failed, true, cannotWrite(target), "", what);
+    EXPECT_EQ(snapshot(folder), before) << what << ": the failed run changed files";
+
+    makeRoom();
+    Outcome finished = runAs(one.who, document.program, document.commandLine(target, spare, false));
+    EXPECT_EQ(finished.status, 0) << what << ": " << finished.out << finished.err;
+    EXPECT_TRUE(readFile(target) == *document.reference) << what << ": not the document";
+    struct stat now = {};
+    EXPECT_EQ(stat(target.c_str(), &now), 0) << what;
+    if (existed) {
+        EXPECT_EQ(now.st_ino == earlier.st_ino, one.writtenInto) << what;
+    }
+}
+
+// Each case with each document that outgrows the space, in a fresh case
+// folder.
+void forEachOutOfSpaceCase(
+    const std::function<void(const OutOfSpace&, const Document&, const std::string& folder)>& run,
+    const std::function<std::string(As)>& freshCase)
+{
+    for (const OutOfSpace& one : outOfSpaceCases) {
+        if (one.needsRoot && !asRoot())
+            continue;
+        for (const Document& document : documents)
+            if (outgrowsTheSpace(document))
+                run(one, document, freshCase(one.who));
+    }
+}
+
+TEST_F(OutputDocuments, AFullDiskLeavesTheEarlierFileAsItWas)
+{
+    {
+        SmallDisk probe(dir + "/probe");
+        if (!probe.fits())
+            GTEST_SKIP() << probe.why;
+    }
+    forEachOutOfSpaceCase(
+        [](const OutOfSpace& one, const Document& document, const std::string& folder) {
+            SmallDisk disk(folder + "/disk");
+            ASSERT_TRUE(disk.fits()) << disk.why;
+            std::string target = folder + "/disk/" + one.name;
+            one.setUp(target, one.who);
+            disk.fill();
+            expectNothingLost(
+                one, document, folder, target,
+                [&](const std::vector<std::string>& args) {
+                    return runAs(one.who, document.program, args);
+                },
+                [&] { disk.free(); });
+        },
+        [this](As who) { return freshCase(who); });
+}
+
+std::vector<std::string> underSizeLimit(const std::string& bytes, const std::string& program,
+                                        const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = {"--fsize=" + bytes, programs + "/" + program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+// The limit (below every graph and report, above the combinations file
+// and the message) is met as a failure to write, not by SIGXFSZ.
+TEST_F(OutputDocuments, ASizeLimitIsAFailureToWrite)
+{
+    forEachOutOfSpaceCase(
+        [](const OutOfSpace& one, const Document& document, const std::string& folder) {
+            std::string target = folder + "/" + one.name;
+            one.setUp(target, one.who);
+            expectNothingLost(
+                one, document, folder, target,
+                [&](const std::vector<std::string>& args) {
+                    return runAs(one.who, "/usr/bin/prlimit",
+                                 underSizeLimit("4000", document.program, args));
+                },
+                [] {});
+        },
+        [this](As who) { return freshCase(who); });
 }
 
 // ---------------------------------------------------------------------------
@@ -623,10 +906,11 @@ TEST_F(OutputDocuments, KelvoryRefusesOneFileForBothDocuments)
     EXPECT_EQ(discarded.status, 0) << discarded.out << discarded.err;
 }
 
-// The report, written into its file at the end (no temporary fits beside
-// its long name), meets the file size limit after the combinations file was
-// renamed in: that one gets its earlier text back.
-TEST_F(OutputDocuments, KelvoryPutsTheCombinationsFileBackWhenTheReportFailsLast)
+// The report, to be written into its file (no temporary fits beside its
+// long name), meets the file size limit as its room is reserved, before
+// the combinations file is renamed in: that one keeps its earlier text.
+// Started with SIGXFSZ ignored, as a shell may start it.
+TEST_F(OutputDocuments, KelvoryLeavesTheCombinationsFileWhenTheReportMeetsTheSizeLimit)
 {
     std::string folder = freshCase(As::Tester);
     std::string report = folder + "/" + longName, combos = folder + "/combos.txt";
@@ -648,6 +932,92 @@ TEST_F(OutputDocuments, KelvoryPutsTheCombinationsFileBackWhenTheReportFailsLast
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.txt", longName, "spare"}));
 }
 
+// kelvory's pair: room for both documents is found before either file
+// changes, so whichever of them cannot be completed, both stay as they
+// were; once there is room, both are written.
+TEST_F(OutputDocuments, KelvoryLeavesBothFilesAsTheyWereWhenEitherCannotBeCompleted)
+{
+    struct Pair {
+        const char* what;
+        bool fullDisk;  // else the file size limit
+        std::string report, combos;  // the earlier texts
+        bool reportFails;
+    };
+    const Pair pairs[] = {
+        // Written into (a second name), the report is over the limit; the
+        // combinations file would be renamed in.
+        {"a report with a second name over the size limit", false, "earlier text\n",
+         "earlier text\n", true},
+        // Both with a second name, so both written into: the earlier report
+        // is shorter than the new one but holds the blocks it needs, the
+        // empty combinations file holds none.
+        {"the combinations file on a full disk", true,
+         std::string((referenceReport.size() - 1) / 4096 * 4096 + 1, 'r'), "", false},
+        {"the report on a full disk", true, "earlier text\n", std::string(200, 'c'), true},
+    };
+    ASSERT_LT(pairs[1].report.size(), referenceReport.size());
+    for (const Pair& pair : pairs) {
+        std::string folder = freshCase(As::Tester);
+        std::unique_ptr<SmallDisk> disk;
+        std::string place = folder;
+        if (pair.fullDisk) {
+            disk.reset(new SmallDisk(folder + "/disk"));
+            if (!disk->fits())
+                GTEST_SKIP() << disk->why;
+            place = folder + "/disk";
+        }
+        std::string report = place + "/r.ps", combos = place + "/c.txt";
+        writeFile(report, pair.report);
+        writeFile(combos, pair.combos);
+        ASSERT_EQ(link(report.c_str(), (report + ".second").c_str()), 0);
+        if (pair.fullDisk) {
+            ASSERT_EQ(link(combos.c_str(), (combos + ".second").c_str()), 0);
+            disk->fill();
+        }
+        std::string before = snapshot(folder);
+        Outcome outcome = pair.fullDisk
+                              ? runAs(As::Tester, "kelvory", kelvoryArgs(report, combos))
+                              : runProgram("/usr/bin/prlimit",
+                                           underSizeLimit("5000", "kelvory",
+                                                          kelvoryArgs(report, combos)));
+        EXPECT_EQ(outcome.signal, 0) << pair.what << ": " << strsignal(outcome.signal);
+        expectFailureMessages(outcome, true, cannotWrite(pair.reportFails ? report : combos), "",
+                              pair.what);
+        EXPECT_EQ(snapshot(folder), before) << pair.what << ": the failed run changed files";
+
+        if (disk)
+            disk->free();
+        outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, combos));
+        EXPECT_EQ(outcome.status, 0) << pair.what << ": " << outcome.out << outcome.err;
+        EXPECT_TRUE(readFile(report) == referenceReport) << pair.what;
+        EXPECT_TRUE(readFile(combos) == referenceCombos) << pair.what;
+    }
+}
+
+// A report that cannot be written is refused before the combinations file
+// is opened: a pipe there gets nothing, and the message is the report's.
+TEST_F(OutputDocuments, KelvoryRefusesTheReportBeforeTheCombinationsFileIsOpened)
+{
+    std::string folder = freshCase(As::Tester);
+    std::string report = folder + "/missing/r.ps", fifo = folder + "/fifo";
+    // Standard output a pipe, as in "kelvory ... /dev/stdout ... | less".
+    std::vector<std::string> piped = {"-c", "set -o pipefail; \"$@\" | cat", "piped",
+                                      programs + "/kelvory"};
+    for (const std::string& arg : kelvoryArgs(report, "/dev/stdout"))
+        piped.push_back(arg);
+    Outcome outcome = runProgram("/bin/bash", piped);
+    expectFailureMessages(outcome, true, cannotWrite(report), "", "/dev/stdout through a pipe");
+
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // so that a writer need not wait
+    ASSERT_GE(reader, 0);
+    outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, fifo));
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "the FIFO received text";
+    close(reader);
+    expectFailureMessages(outcome, true, cannotWrite(report), "", "a FIFO");
+}
+
 // ---------------------------------------------------------------------------
 // Signals while a program waits.
 
@@ -665,7 +1035,7 @@ TEST_F(OutputDocuments, ASignalEndsTheRunWithoutDebris)
         {"kelvory opening a FIFO", "kelvory", false},
     };
     for (const Waiting& wait : waits) {
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
             std::string what = std::string(wait.what) + ", " + strsignal(signal);
             std::string folder = freshCase(As::Tester);
             std::string target = folder + "/doc";
@@ -698,6 +1068,31 @@ TEST_F(OutputDocuments, ASignalEndsTheRunWithoutDebris)
             EXPECT_EQ(outcome.signal, signal) << what << ": " << outcome.out << outcome.err;
             EXPECT_EQ(snapshot(folder), before) << what;
         }
+    }
+}
+
+// A signal the program was started ignoring (as nohup, or a shell's
+// background job, starts it) stays ignored: the run goes on and finishes.
+TEST_F(OutputDocuments, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (int signal : {SIGHUP, SIGINT}) {
+        std::string what = strsignal(signal);
+        std::string folder = freshCase(As::Tester);
+        std::string target = folder + "/doc";
+        writeFile(target, "earlier text\n");
+        TableHold hold;
+        ASSERT_TRUE(hold.holding()) << what;
+        ::signal(signal, SIG_IGN);
+        Running program(As::Tester, "tressik",
+                        tressikGraph.commandLine(target, folder + "/spare", false));
+        ::signal(signal, SIG_DFL);
+        ASSERT_TRUE(serverReaches("Waiting for table metadata lock")) << what;
+        kill(program.pid(), signal);
+        hold.release();
+        Outcome outcome = program.finish();
+        EXPECT_EQ(outcome.status, 0) << what << ": " << outcome.signal << outcome.out << outcome.err;
+        EXPECT_TRUE(readFile(target) == referenceTressik) << what;
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"doc", "spare"})) << what;
     }
 }
 

@@ -4,12 +4,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -196,6 +200,41 @@ void writeFile(const std::string& path, const std::string& text)
 bool fileExists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
+}
+
+ScratchMount::ScratchMount(const std::string& path, const std::string& type,
+                           const std::string& options)
+    : at(path)
+{
+    static const bool ownMounts =
+        unshare(CLONE_NEWNS) == 0
+        && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static_cast<void>(ownMounts);
+    mkdir(at.c_str(), 0777);
+    mounted = mount(type.c_str(), at.c_str(), type.c_str(), MS_NOSUID | MS_NODEV,
+                    options.c_str()) == 0;
+    if (!mounted)
+        why = "cannot mount a " + type + " here: " + strerror(errno);
+}
+
+ScratchMount::~ScratchMount()
+{
+    if (mounted)
+        umount2(at.c_str(), MNT_DETACH);
+}
+
+void ScratchMount::fill() const
+{
+    int fd = open((at + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    static const char block[4096] = {};
+    while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+    }
+    close(fd);
+}
+
+void ScratchMount::free() const
+{
+    unlink((at + "/filler").c_str());
 }
 
 Rendering renderPostScript(const std::string& path)

@@ -73,6 +73,29 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 bool fileExists(const std::string& path);
 
+// A file system of the given type and mount options at path (made if
+// missing) for the object's life, where the test may mount one (as root,
+// where the system lets it); why says what stopped it. The test process
+// first takes a mount namespace of its own, so that the mount also goes
+// should the process end in the middle of a test.
+class ScratchMount {
+public:
+    ScratchMount(const std::string& path, const std::string& type, const std::string& options);
+    ~ScratchMount();
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    // Takes every free block with the file "filler", or gives them back.
+    void fill() const;
+    void free() const;
+
+    bool mounted = false;
+    std::string why;
+
+private:
+    std::string at;
+};
+
 // Ghostscript's verdict on a PostScript file.
 struct Rendering {
     int status = -1;      // gs exit status

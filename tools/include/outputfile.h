@@ -3,14 +3,21 @@
 // be refused, and until commit() nothing reaches the target's name, so a
 // failed run leaves an earlier file as it was. At commit the document either
 // replaces the file by a rename from a temporary beside it, where that
-// changes nothing else (a new file, or the user's own file of one link), or
-// is written into the existing file, which keeps its owner, group, links and
-// permission bits. Temporaries are removed however the process ends short of
-// that: by exit, or by SIGINT, SIGTERM, SIGHUP or SIGPIPE, which then still
-// end it.
+// changes nothing a user sees (a new file, or the user's own file of one
+// link, of the group a new file there gets, with no ACL or other extended
+// attribute), or is written into the existing file, which keeps its owner,
+// group, links, permission bits, ACL and attributes. A new file gets what a
+// plain open with mode 0666 gives: the umask, or the folder's default ACL.
+// Before the first byte of a file written into changes, the space for the
+// whole document is reserved, so that a full disk, a quota or the file
+// size limit leaves it as it was. Temporaries are removed however the
+// process ends short of that: by exit, or by SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT or SIGPIPE, which then still end it. SIGXFSZ is ignored, so that
+// the size limit is a failure to write like any other.
 #ifndef OUTPUTFILE_H
 #define OUTPUTFILE_H
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <fstream>
@@ -44,20 +51,31 @@ private:
     enum class Way { Refused, Direct, Rename, InPlace };
     friend void commitBothOrFail(OutputFile& first, OutputFile& second);
 
-    bool openTemporary(bool keepGroup, gid_t group);
+    // existing: the file the temporary is to replace, or none for a new one.
+    bool openTemporary(const struct stat* existing);
     void holdInMemory();
+    // InPlace: opens the file and makes room in it for the whole text, the
+    // file's text unchanged; on failure the file is as it was.
+    bool reserve();
+    // Undoes a reservation that was not filled; whether the file is as it was.
+    bool release();
+    bool fillReserved();  // writes the reserved file's text and closes it
 
     std::string targetName;
     std::string finalPath;      // the file itself, where a temporary is renamed to
     std::string canonicalPath;  // finalPath from the root, for telling two targets apart
     std::string tempPath;       // Rename: the temporary beside finalPath
     Way way = Way::Refused;
-    mode_t mode = 0;            // Rename: the permission bits the finished file gets
+    mode_t mode = 0;            // an existing file's permission bits
     bool existed = false;
     dev_t device = 0;
     ino_t inode = 0;
     std::filebuf file;          // Direct: the target; Rename: the temporary
     std::stringbuf held;        // InPlace: the whole text until commit
+    std::string text;           // InPlace, once reserved: the text to write
+    int reservedFd = -1;        // InPlace: the file, between reserve and fill
+    off_t earlierLength = 0;    // InPlace: the file's length before
+    bool createdHere = false;   // InPlace: the file did not exist before reserve
     std::ostream out;
     bool committed = false;
 };
@@ -67,11 +85,14 @@ private:
 [[noreturn]] void failWriting(const OutputFile& file);
 void requireWritten(OutputFile& file);  // flushes; fails unless all reached the file
 void commitOrFail(OutputFile& file);    // fails unless the file was put in place
-// Puts both in place, one renamed into place before one written into, so
-// that a failure leaves both targets as they were: should the later one
-// fail, the earlier one's target gets back what it held before (nothing, if
-// it did not exist) when it was renamed in. Only a file written into that
-// fails part way through cannot be taken back.
+// Puts both in place so that a failure leaves both targets as they were:
+// room is reserved in each file written into before either changes, then
+// one renamed into place goes before one written into; should the later
+// one fail, the earlier one's target gets back what it held before
+// (nothing, if it did not exist) when it was renamed in. Only where the
+// file system cannot reserve space ahead (copy-on-write, compressing or
+// deduplicating ones) can a file written into still fail part way, and
+// that one cannot be taken back.
 void commitBothOrFail(OutputFile& first, OutputFile& second);
 
 #endif

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -33,7 +36,7 @@ void removePendingTemporaries()
             unlink(path);
 }
 
-const int cleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+const int cleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 sigset_t cleanedUpSet()
 {
@@ -61,13 +64,19 @@ extern "C" void removeTemporariesAndResignal(int signal)
 // A failure anywhere in a run ends it with exit() (failRun), and the
 // signals above end it where it stands; either way the temporaries are
 // removed. A signal the process was started ignoring (nohup) stays ignored.
-void removeTemporariesWhenTheProcessEnds()
+// A file size limit is met as a write that fails (EFBIG), reported as any
+// other, rather than as SIGXFSZ ending the process where it stands.
+void arrangeForTheProcessEnd()
 {
     static bool arranged = false;
     if (arranged)
         return;
     arranged = true;
     std::atexit(removePendingTemporaries);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
     for (int signal : cleanedUpSignals) {
         struct sigaction now;
         if (sigaction(signal, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO)
@@ -99,7 +108,6 @@ private:
 
 void addPending(const std::string& path)
 {
-    removeTemporariesWhenTheProcessEnds();
     char* copy = strdup(path.c_str());
     for (Pending* entry = pendingList.load(); entry; entry = entry->next) {
         char* empty = nullptr;
@@ -164,48 +172,91 @@ std::string fromTheRoot(const std::string& path)
     return std::string(folder) + "/" + baseOf(path);
 }
 
-mode_t newFileMode()
+// Opens the existing file for writing the way a truncating open asks the
+// system (O_CREAT included, which sticky folders may refuse on another
+// user's file), without truncating anything.
+int openForWriting(const std::string& path)
 {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
-// Whether this user may write the existing file, asked of the system the
-// way a truncating open asks it (O_CREAT included, which sticky folders may
-// refuse on another user's file), without truncating anything.
-bool opensForWriting(const std::string& path)
+// Whether the file carries an access control list or any other extended
+// attribute (security labels included), which a file made afresh would not
+// carry alike. A file whose attributes cannot be listed counts as carrying
+// some; one on a file system without them carries none.
+bool hasAttributes(int fd)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    close(fd);
+    ssize_t names = flistxattr(fd, nullptr, 0);
+    return names != 0 && !(names < 0 && errno == ENOTSUP);
+}
+
+// Creates a file of a fresh name beside path, as a plain open with mode
+// 0666 creates one (the umask, or the folder's default ACL, decides its
+// permissions), and never through a link someone put there.
+int createBeside(const std::string& path, std::string& name)
+{
+    static const char characters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        std::string suffix;
+        for (unsigned char byte : random)
+            suffix += characters[byte % (sizeof characters - 1)];
+        name = folderOf(path) + "/." + baseOf(path) + "." + suffix;
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                      0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes all of data at offset on, every write checked.
+bool writeAt(int fd, const char* data, std::size_t size, off_t offset)
+{
+    for (std::size_t done = 0; done < size;) {
+        ssize_t written = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
     return true;
 }
 
-// A truncating open, every write and the close checked.
-bool writeWhole(const std::string& path, const std::string& text)
+// Makes the file's blocks up to length its own, so that writing there
+// needs no more space. Mode 0 also meets the file size limit, which
+// FALLOC_FL_KEEP_SIZE would pass by. Where the file system reserves
+// nothing ahead, zeros beyond the earlier end take the space, and
+// fdatasync makes the file system (a network one too) grant it now; one
+// that cannot sync (EINVAL) has granted it with the writes.
+bool reserveUpTo(int fd, off_t earlierLength, off_t length)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
+    int result;
+    do
+        result = fallocate(fd, 0, 0, length);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
-    for (std::string::size_type done = 0; done < text.size();) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            close(fd);
+    static const char zeros[65536] = {};
+    for (off_t at = earlierLength; at < length; at += static_cast<off_t>(sizeof zeros)) {
+        std::size_t size = static_cast<std::size_t>(std::min<off_t>(length - at, sizeof zeros));
+        if (!writeAt(fd, zeros, size, at))
             return false;
-        }
-        done += static_cast<std::string::size_type>(written);
     }
-    return close(fd) == 0;
+    return length <= earlierLength || fdatasync(fd) == 0 || errno == EINVAL;
 }
 
 }  // namespace
 
 OutputFile::OutputFile(const std::string& target) : targetName(target), out(nullptr)
 {
+    arrangeForTheProcessEnd();
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
@@ -214,18 +265,22 @@ OutputFile::OutputFile(const std::string& target) : targetName(target), out(null
                 out.rdbuf(&file);
             return;
         }
-        if (!opensForWriting(target))
+        int fd = openForWriting(target);
+        if (fd < 0)
             return;
+        bool attributes = hasAttributes(fd);
+        close(fd);
         existed = true;
         device = info.st_dev;
         inode = info.st_ino;
         mode = info.st_mode & 07777;
         finalPath = followLinks(target);
         canonicalPath = fromTheRoot(finalPath);
-        // A rename gives the file a new owner, group and link count:
-        // another user's file, or one of several names, is written into.
-        bool renameKeepsTheFile = info.st_nlink == 1 && info.st_uid == geteuid();
-        if (!renameKeepsTheFile || !openTemporary(true, info.st_gid))
+        // A rename gives the file a new owner, group, link count, ACL and
+        // attributes: another user's file, one of several names, or one
+        // with an ACL or attributes of its own is written into.
+        bool renameKeepsTheFile = info.st_nlink == 1 && info.st_uid == geteuid() && !attributes;
+        if (!renameKeepsTheFile || !openTemporary(&info))
             holdInMemory();
         return;
     }
@@ -237,30 +292,35 @@ OutputFile::OutputFile(const std::string& target) : targetName(target), out(null
     if (baseOf(finalPath).empty())
         return;
     canonicalPath = fromTheRoot(finalPath);
-    mode = newFileMode();
-    if (openTemporary(false, 0))
+    if (openTemporary(nullptr))
         return;
     // The folder takes the new file but not the temporary's longer name.
     if (errno == ENAMETOOLONG)
         holdInMemory();
 }
 
-bool OutputFile::openTemporary(bool keepGroup, gid_t group)
+bool OutputFile::openTemporary(const struct stat* existing)
 {
-    std::string pattern = folderOf(finalPath) + "/." + baseOf(finalPath) + ".XXXXXX";
     SignalsHeld signalsHeld;
-    int fd = mkstemp(&pattern[0]);
+    std::string name;
+    int fd = createBeside(finalPath, name);
     if (fd < 0)
         return false;
+    // For an existing file the temporary must take its place unseen: the
+    // same group, no attribute the file lacks (a default ACL of the
+    // folder gives it one), and the file's permission bits before any text
+    // is in it.
     struct stat info;
-    if (keepGroup && (fstat(fd, &info) != 0 || info.st_gid != group)) {
-        close(fd);
-        unlink(pattern.c_str());
+    bool takesItsPlace = !existing
+                         || (fstat(fd, &info) == 0 && info.st_gid == existing->st_gid
+                             && !hasAttributes(fd) && fchmod(fd, mode) == 0);
+    close(fd);
+    if (!takesItsPlace) {
+        unlink(name.c_str());
         return false;
     }
-    close(fd);
-    addPending(pattern);
-    tempPath = pattern;
+    addPending(name);
+    tempPath = name;
     way = Way::Rename;
     if (file.open(tempPath, std::ios::out | std::ios::trunc | std::ios::binary))
         out.rdbuf(&file);
@@ -280,6 +340,7 @@ OutputFile::~OutputFile()
         unlink(tempPath.c_str());
         dropPending(tempPath);
     }
+    release();
 }
 
 bool OutputFile::ok() const
@@ -290,6 +351,59 @@ bool OutputFile::ok() const
 std::ostream& OutputFile::stream()
 {
     return out;
+}
+
+bool OutputFile::reserve()
+{
+    if (reservedFd >= 0)
+        return true;
+    out.flush();
+    if (way != Way::InPlace || !ok())
+        return false;
+    text = held.str();
+    held.str(std::string());
+    // A new file (one whose name leaves no room for a temporary) is made
+    // here, and removed again should it not be completed.
+    int fd = existed ? open(targetName.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
+                     : open(finalPath.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        if (!existed)
+            unlink(finalPath.c_str());
+        return false;
+    }
+    reservedFd = fd;
+    createdHere = !existed;
+    earlierLength = info.st_size;
+    if (text.empty() || reserveUpTo(fd, earlierLength, static_cast<off_t>(text.size())))
+        return true;
+    release();
+    return false;
+}
+
+bool OutputFile::release()
+{
+    if (reservedFd < 0)
+        return true;
+    bool asItWas = ftruncate(reservedFd, earlierLength) == 0;
+    close(reservedFd);
+    reservedFd = -1;
+    if (createdHere)
+        asItWas = unlink(finalPath.c_str()) == 0;
+    return asItWas;
+}
+
+bool OutputFile::fillReserved()
+{
+    int fd = reservedFd;
+    reservedFd = -1;
+    bool written = writeAt(fd, text.data(), text.size(), 0)
+                   && ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    return close(fd) == 0 && written;
 }
 
 bool OutputFile::commit()
@@ -309,13 +423,12 @@ bool OutputFile::commit()
             return false;
         break;
     case Way::Rename:
-        if (!file.close() || !written || chmod(tempPath.c_str(), mode) != 0
-            || rename(tempPath.c_str(), finalPath.c_str()) != 0)
+        if (!file.close() || !written || rename(tempPath.c_str(), finalPath.c_str()) != 0)
             return false;
         dropPending(tempPath);
         break;
     case Way::InPlace:
-        if (!written || !writeWhole(targetName, held.str()))
+        if (!written || !reserve() || !fillReserved())
             return false;
         break;
     }
@@ -360,6 +473,15 @@ void commitOrFail(OutputFile& file)
 void commitBothOrFail(OutputFile& first, OutputFile& second)
 {
     SignalsHeld signalsHeld;
+    // Room for each file written into is made before either target
+    // changes, so that neither runs out of space part way.
+    for (OutputFile* file : {&first, &second}) {
+        if (file->way == OutputFile::Way::InPlace && !file->reserve()) {
+            first.release();
+            second.release();
+            failWriting(*file);
+        }
+    }
     // A renamed file can be put back from a link to its earlier text; one
     // written into cannot, so it is not the one that may need putting back.
     bool swap = first.way != OutputFile::Way::Rename && second.way == OutputFile::Way::Rename;
@@ -379,8 +501,10 @@ void commitBothOrFail(OutputFile& first, OutputFile& second)
             earlier.clear();  // cannot be kept, so there is no way back
         }
     }
-    if (!early.commit())
+    if (!early.commit()) {
+        late.release();
         failWriting(early);
+    }
     if (!late.commit()) {
         if (hadEarlier) {
             if (rename(earlier.c_str(), early.finalPath.c_str()) == 0)
