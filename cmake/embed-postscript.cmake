@@ -1,8 +1,9 @@
 # Writes OUTPUT, a C++ source that holds the PostScript pieces of INPUTS as
 # NUL-terminated character arrays, and HEADER, which declares them. A file is
-# one piece, ps_<file name without extension>, or it begins with a line "%@ <name>" and holds several: each
-# such line starts the piece ps_<file name>_<name>, which runs up to the next
-# such line or the end of the file. The "%@" lines themselves are left out.
+# one piece, ps_<file name without extension>, or it begins with a line
+# "%@ <name>" and holds several: each such line starts the piece
+# ps_<file name>_<name>, which runs up to the next such line or the end of
+# the file. The "%@" lines themselves are left out.
 # Run as: cmake -DOUTPUT=<file.cpp> -DHEADER=<file.h> -DINPUTS=<a.ps;b.ps>
 #         -P embed-postscript.cmake
 cmake_minimum_required(VERSION 3.21)  # file(COPY_FILE ... ONLY_IF_DIFFERENT)
