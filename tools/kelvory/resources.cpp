@@ -38,7 +38,7 @@ namespace {
 constexpr bool everyRowFilled()
 {
     for (const Resource& resource : resources)
-        if (!resource.total || !resource.perPartner || !resource.average || !resource.of)
+        if (!resource.total || !resource.perPartner || !resource.average)
             return false;
     return true;
 }
