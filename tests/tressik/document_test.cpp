@@ -337,8 +337,8 @@ TEST(GraphPicture, GlyphsPaintTheirShapes)
 TEST(GraphPicture, TickLabelsOneToThirtySevenCentredInTheirCells)
 {
     std::string dir = makeTempDir();
-    std::string path = graphFile(dir, "", numTicks, {}, {});
-    std::vector<ShownText> texts = shownTexts(path, pageHeight);
+    std::vector<ShownText> texts = shownTexts(graphFile(dir, "", numTicks, {}, {}), pageHeight);
+    removeTree(dir);
     std::vector<ShownText> numbers;
     for (const ShownText& shown : texts)
         if (shown.page == 0 && shown.text.find_first_not_of("0123456789") == std::string::npos)
@@ -351,7 +351,6 @@ TEST(GraphPicture, TickLabelsOneToThirtySevenCentredInTheirCells)
         EXPECT_NEAR(shown.x + shown.width / 2, pointX(cell), 1) << shown.text;
         EXPECT_NEAR(shown.y, middle - 0.3 * cm, 1) << shown.text;
     }
-    removeTree(dir);
 }
 
 // Page 2: 15 fixed rows and one extra, four cells each; value i + n / 10
