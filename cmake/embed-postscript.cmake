@@ -1,11 +1,18 @@
 # Writes OUTPUT, a C++ source that holds the PostScript pieces of INPUTS as
-# NUL-terminated character arrays. A file is one piece, ps_<file name without
-# extension>, or it begins with a line "%@ <name>" and holds several: each
-# such line starts the piece ps_<file name>_<name>, which runs up to the next
-# such line or the end of the file. The "%@" lines themselves are left out.
-# Run as: cmake -DOUTPUT=<file.cpp> -DINPUTS=<a.ps;b.ps> -P embed-postscript.cmake
-cmake_minimum_required(VERSION 3.18)  # string(HEX)
-set(source "// Generated at build time from PostScript sources; edit those instead.\n")
+# NUL-terminated character arrays, and HEADER, which declares them. A file is
+# one piece, ps_<file name without extension>, or it begins with a line
+# "%@ <name>" and holds several: each such line starts the piece
+# ps_<file name>_<name>, which runs up to the next such line or the end of
+# the file. The "%@" lines themselves are left out.
+# Run as: cmake -DOUTPUT=<file.cpp> -DHEADER=<file.h> -DINPUTS=<a.ps;b.ps>
+#         -P embed-postscript.cmake
+cmake_minimum_required(VERSION 3.21)  # file(COPY_FILE ... ONLY_IF_DIFFERENT)
+set(generated "// Generated at build time from PostScript sources; edit those instead.\n")
+get_filename_component(header_name ${HEADER} NAME)
+string(MAKE_C_IDENTIFIER "${header_name}" guard)
+string(TOUPPER "${guard}" guard)
+set(declarations "${generated}#ifndef ${guard}\n#define ${guard}\n\n")
+set(source "${generated}#include \"${header_name}\"\n")
 set(symbols)
 
 function(add_piece symbol text)
@@ -14,6 +21,7 @@ function(add_piece symbol text)
     message(FATAL_ERROR "The PostScript piece ${symbol} is defined twice")
   endif()
   set(symbols ${symbols} ${symbol} PARENT_SCOPE)
+  set(declarations "${declarations}extern const char ${symbol}[];\n" PARENT_SCOPE)
   string(HEX "${text}" bytes)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
   set(source "${source}\nextern const char ${symbol}[] = {\n    ${bytes}0x00};\n" PARENT_SCOPE)
@@ -57,6 +65,14 @@ foreach(input IN LISTS INPUTS)
     add_piece("ps_${stem}_${name}" "${text}")
   endwhile()
 endforeach()
-file(WRITE ${OUTPUT}.new "${source}")
-file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
-file(REMOVE ${OUTPUT}.new)
+
+# Each file is replaced only when its text changes, so that a generator that
+# looks at what a step really changed rebuilds no more than that.
+function(write_if_changed file text)
+  file(WRITE ${file}.new "${text}")
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${file}.new)
+endfunction()
+
+write_if_changed(${HEADER} "${declarations}\n#endif\n")
+write_if_changed(${OUTPUT} "${source}")

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "support.h"
@@ -90,6 +93,70 @@ TEST_F(Evaluator, FillsTheResultColumnsOfEveryCombination)
               "200\t510\t0\t35\t1\t22\t1\t6\t1\t14\t0\t0.7\t0\t398\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t0\tNULL\tNULL\n"
               "240\t600\t0\t15\t0\t5\t0\t0\t0\t4\t0\t1\t0\t240\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t0\tNULL\tNULL\n"
               "100\t320\t0\t10\t0\t12\t0\t2\t0\t6\t0\t0.5\t0\t270\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tNULL\tNULL\n");
+}
+
+// Figures whose totals take all seventeen digits of a double (a third,
+// tenths that binary cannot hold): each total must read back from the table
+// as the very number the evaluator worked out, whatever its length.
+TEST_F(Evaluator, TotalsReadBackAsExactlyTheNumbersWorkedOut)
+{
+    struct Figures {
+        double cycles, hours, upmass, middecks, stowage, power, keepalive, training, crewtime;
+    };
+    const Figures a = {3, 7.7, 100.1, 0.3, 0.7, 1.1, 0.35, 1.0 / 3, 2.2};
+    const Figures c = {0.1, 0.2, 0.9, 1.7, 0.1, 2.3, 0.05, 0.1, 1.0 / 7};
+    const double inclength = 10.5, middeckmass = 9.81, overhead = 0.3;
+    auto setRack = [](int idx, const Figures& f) {
+        std::ostringstream update;
+        update << std::setprecision(17) << "UPDATE racks SET cycles_per_increment=" << f.cycles
+               << ", hrs_per_cycle=" << f.hours << ", upmass_resupply=" << f.upmass
+               << ", mid_resupply=" << f.middecks << ", stowage=" << f.stowage
+               << ", power=" << f.power << ", keepalive_power=" << f.keepalive
+               << ", crew_training=" << f.training << ", crew_time=" << f.crewtime
+               << " WHERE idx=" << idx << ";";
+        return update.str();
+    };
+    sql("vesk_data", setRack(3, a) + setRack(12, c) +
+                         "UPDATE runs SET inclength=10.5, middeckmass=9.81, rack_overhead=0.3"
+                         " WHERE idx=5;");
+    addCombinations({"100", "101"});
+    Outcome run = runProgram("evaluator-standin", {"5"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    // One rack's part of each column, in the order read back below.
+    auto parts = [&](const Figures& f) {
+        double runtime = f.cycles * f.hours;
+        return std::vector<double>{
+            runtime,
+            (overhead + 1) * f.upmass + f.middecks * middeckmass,
+            f.training,
+            f.crewtime,
+            f.middecks,
+            f.stowage,
+            f.keepalive,
+            runtime * f.power + (inclength * 24 - runtime) * f.keepalive};
+    };
+    std::vector<double> alone = parts(a), withC = parts(a), ofC = parts(c);
+    for (std::size_t n = 0; n < withC.size(); ++n)
+        withC[n] = 0 + withC[n] + ofC[n];  // added rack by rack, in rack order
+    std::istringstream rows(sql("vesk_output",
+                                "SELECT runtime_ttl, upmass_ttl, crewtrng_ttl, crewtime_ttl,"
+                                " middecks_ttl, stowage_ttl, keepalive_ttl, energy_ttl"
+                                " FROM `odd``name` ORDER BY idx"));
+    const char* const columns[] = {"runtime", "upmass", "crewtrng", "crewtime",
+                                   "middecks", "stowage", "keepalive", "energy"};
+    for (const std::vector<double>* expected : {&alone, &withC}) {
+        std::string row;
+        ASSERT_TRUE(std::getline(rows, row));
+        std::istringstream fields(row);
+        for (std::size_t n = 0; n < expected->size(); ++n) {
+            std::string field;
+            std::getline(fields, field, '\t');
+            EXPECT_EQ(std::strtod(field.c_str(), nullptr), (*expected)[n])
+                << columns[n] << ": " << field << " read back, " << std::setprecision(17)
+                << (*expected)[n] << " worked out";
+        }
+    }
 }
 
 TEST_F(Evaluator, AnEmptyResultsTableIsNoFailure)

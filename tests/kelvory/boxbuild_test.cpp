@@ -211,7 +211,7 @@ TEST_F(BoxBuildTest, WholeAnalysisOnTheGivenSettings)
 
     Outcome outcome = runInChild([] {
         boxBuild(7, "127.0.0.1", "planner", "other pass", "other_plan", "other_out");
-        std::cout << point << " " << totals.size() << " " << numPartners() << "\n";
+        std::cout << point << " " << successfulSelects.size() << " " << numPartners() << "\n";
         for (std::size_t p = 0; p < averages.size(); ++p)
             std::cout << Totals::partners[p] << "|" << averages[p].count << "\n";
         std::cout << allusage.count << " " << allusage.upmass << "\n";

@@ -73,8 +73,7 @@ TEST_F(PartnerTableTest, WrongSizeSelectionEndsTheRun)
 
 TEST_F(PartnerTableTest, AveragesAgainstTheAllowancesAndSharesPerPartner)
 {
-    std::vector<Totals> sums = calcTotals(racks, {"110", "011"});
-    std::vector<Average> shares = calcAverages(sums, run, allusage);
+    std::vector<Average> shares = calcAverages(sumTotals(racks, {"110", "011"}), 2, run, allusage);
     // upmass: (160 + 80 + 80 + 40) / (2 x 650) x 100
     EXPECT_DOUBLE_EQ(allusage.upmass, 360.0 / 1300 * 100);
     EXPECT_EQ(allusage.count, 100);
@@ -92,7 +91,7 @@ TEST_F(PartnerTableTest, AveragesAgainstTheAllowancesAndSharesPerPartner)
 
 TEST_F(PartnerTableTest, NoCombinationOrNoAllowance)
 {
-    std::vector<Average> shares = calcAverages({}, run, allusage);
+    std::vector<Average> shares = calcAverages(Totals(), 0, run, allusage);
     EXPECT_EQ(allusage.count, 100);
     EXPECT_TRUE(std::isnan(allusage.upmass));
     EXPECT_TRUE(std::isnan(allusage.crewtime));
@@ -101,7 +100,7 @@ TEST_F(PartnerTableTest, NoCombinationOrNoAllowance)
 
     run.upmass = 0;
     run.crewtime = -900;
-    calcAverages(calcTotals(racks, {"100"}), run, allusage);
+    calcAverages(sumTotals(racks, {"100"}), 1, run, allusage);
     EXPECT_TRUE(std::isinf(allusage.upmass));
     EXPECT_DOUBLE_EQ(allusage.crewtime, -5.0 / 900 * 100);
     EXPECT_EQ(allusage.MTL, 0);  // a resource nobody uses, against a positive allowance
@@ -109,7 +108,7 @@ TEST_F(PartnerTableTest, NoCombinationOrNoAllowance)
 
 TEST_F(PartnerTableTest, WritesTotalAndPartnerColumns)
 {
-    averages = calcAverages(calcTotals(racks, {"110", "011"}), run, allusage);
+    averages = calcAverages(sumTotals(racks, {"110", "011"}), 2, run, allusage);
     allusage.stowage = std::nan("");
     allusage.upmass = 1.0 / 0.0;
     averages[1].keepalive = std::nan("");
@@ -130,7 +129,7 @@ TEST_F(PartnerTableTest, WritesTotalAndPartnerColumns)
 
 TEST_F(PartnerTableTest, EmptyAnalysisGivesTotalOfHundredAndZeros)
 {
-    averages = calcAverages({}, run, allusage);
+    averages = calcAverages(Totals(), 0, run, allusage);
     std::ostringstream out;
     writePartnerTable(out);
     std::string text = out.str();

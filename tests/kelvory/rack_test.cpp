@@ -16,17 +16,31 @@ Rack rackWithMTL(double flow, bool rfca)
     return rack;
 }
 
+// MTL limits 5 to 10, at RFCA locations 1 to 2.
+struct FlowCase { double flow; bool rfca; double expected; };
+const FlowCase flowCases[] = {
+    {0, false, 0},   // a loop the rack does not use stays 0
+    {3, false, 5},   {12, false, 10}, {5, false, 5}, {10, false, 10}, {7.5, false, 7.5},
+    {3, true, 2},    {0.5, true, 1},  {1.5, true, 1.5}, {0, true, 0},
+};
+
 TEST(RackFlow, ClampsNonZeroFlowsToTheModuleLimits)
 {
-    struct Case { double flow; bool rfca; double expected; };
-    const Case cases[] = {
-        {0, false, 0},   // a loop the rack does not use stays 0
-        {3, false, 5},   {12, false, 10}, {5, false, 5}, {10, false, 10}, {7.5, false, 7.5},
-        {3, true, 2},    {0.5, true, 1},  {1.5, true, 1.5}, {0, true, 0},
-    };
-    for (const Case& c : cases)
+    for (const FlowCase& c : flowCases)
         EXPECT_EQ(rackWithMTL(c.flow, c.rfca).calc_MTL_flow(), c.expected)
             << c.flow << (c.rfca ? " at RFCA" : "");
+}
+
+// The keep-alive flow by the same rule and the same limits, an RFCA
+// location's included; the running flow stays out of it.
+TEST(RackFlow, ClampsTheKeepAliveFlowLikeTheRunningFlow)
+{
+    for (const FlowCase& c : flowCases) {
+        Rack rack = rackWithMTL(7, c.rfca);
+        rack.MTL_flow_keepalive = c.flow;
+        EXPECT_EQ(rack.calc_MTL_flow_keepalive(), c.expected)
+            << c.flow << (c.rfca ? " at RFCA" : "");
+    }
 }
 
 TEST(RackFlow, LowerLimitWinsAndNegativeFlowsAreRaised)

@@ -202,6 +202,15 @@ TEST_F(ChangingTable, KelvoryRefusesAReportOfTwoStates)
          changed, true},
         {"other strings at the same point", "",
          "UPDATE fleen SET selects = '001' WHERE idx = 2;", changed, true},
+        // Size 1's two strings move to size 4, which becomes the point.
+        {"the point moves, its strings alike", "",
+         "UPDATE fleen SET selectednum = 4 WHERE selectednum = 1 AND any_exceeded_inc = 0;",
+         changed, true},
+        // The point is size 2 with "110" twice and "011"; then "011" twice.
+        {"the same strings at the point, one of them once more",
+         "UPDATE fleen SET selects = '110' WHERE idx = 7;"
+         "UPDATE fleen SET any_exceeded_inc = 1 WHERE idx IN (2, 9);",
+         "UPDATE fleen SET selects = '011' WHERE idx = 7;", changed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -332,6 +332,27 @@ TEST(GraphPicture, GlyphsPaintTheirShapes)
     removeTree(dir);
 }
 
+// The x axis: the selection sizes 1 to 37 as page 1 shows them, each
+// centred in its cell just below the 50 % line, and no other number there.
+TEST(GraphPicture, TickLabelsOneToThirtySevenCentredInTheirCells)
+{
+    std::string dir = makeTempDir();
+    std::vector<ShownText> texts = shownTexts(graphFile(dir, "", numTicks, {}, {}), pageHeight);
+    removeTree(dir);
+    std::vector<ShownText> numbers;
+    for (const ShownText& shown : texts)
+        if (shown.page == 0 && shown.text.find_first_not_of("0123456789") == std::string::npos)
+            numbers.push_back(shown);
+    ASSERT_EQ(numbers.size(), std::size_t(numTicks));
+    const double middle = gridY + 5 * tenHeight;
+    for (int cell = 0; cell < numTicks; ++cell) {
+        const ShownText& shown = numbers[cell];
+        EXPECT_EQ(shown.text, std::to_string(cell + 1)) << "cell " << cell;
+        EXPECT_NEAR(shown.x + shown.width / 2, pointX(cell), 1) << shown.text;
+        EXPECT_NEAR(shown.y, middle - 0.3 * cm, 1) << shown.text;
+    }
+}
+
 // Page 2: 15 fixed rows and one extra, four cells each; value i + n / 10
 // in row i, cell n.
 TEST(GraphPicture, TableRowsCellsAndShading)

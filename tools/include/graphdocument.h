@@ -6,24 +6,24 @@
 
 #include <ostream>
 
-// BUFFER, BORDERX, BORDERY, GRIDX, GRIDY and GS: the grid centred on the
-// landscape page from TENHEIGHT, NUMTICKS and TICKWIDTH.
-extern const char ps_graphdocument_gridplacement[];
-// The pointY procedure with its two comment lines, then a rule of 80
-// percent signs.
-extern const char ps_graphdocument_pointy[];
-// The banner that closes the table procedures.
-extern const char ps_graphdocument_endtablefunctions[];
-// The glyph comment lines, then the circle glyph that every glyph list
-// starts with.
-extern const char ps_graphdocument_circleglyph[];
-// The two comment lines that show a line-drawing call.
-extern const char ps_graphdocument_lineexample[];
-// The "Table whatever" banner that opens page 2, then an empty line.
-extern const char ps_graphdocument_tablepage[];
-// "showpage", "end" and "%%EOF": a graph document closes its dictionary
-// after its last page.
-extern const char ps_graphdocument_closing[];
+// Declares every piece of graphdocument.ps. The graphs write these
+// themselves:
+// - ps_graphdocument_gridplacement: BUFFER, BORDERX, BORDERY, GRIDX, GRIDY
+//   and GS, the grid centred on the landscape page from TENHEIGHT, NUMTICKS
+//   and TICKWIDTH;
+// - ps_graphdocument_pointy: the pointY procedure with its two comment
+//   lines, then a rule of 80 percent signs;
+// - ps_graphdocument_endtablefunctions: the banner that closes the table
+//   procedures;
+// - ps_graphdocument_circleglyph: the glyph comment lines, then the circle
+//   glyph that every glyph list starts with;
+// - ps_graphdocument_lineexample: the two comment lines that show a
+//   line-drawing call;
+// - ps_graphdocument_tablepage: the "Table whatever" banner that opens
+//   page 2, then an empty line;
+// - ps_graphdocument_closing: "showpage", "end" and "%%EOF", as a graph
+//   document closes its dictionary after its last page.
+#include "postscript_pieces.h"
 
 // The drawGrid procedure with its comment lines; tickLabels is the program
 // text that labels the tick marks (its own x axis).

@@ -1,5 +1,6 @@
 #include "boxbuild.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include "postscript.h"
 #include "resources.h"
 
-std::vector<Totals> totals;
 Average allusage;
 std::vector<Average> averages;
 int point = 0;
@@ -38,6 +38,16 @@ void writeColumnValues(PostScriptOut& ps, const Average& values, bool nanAsZero)
     }
 }
 
+Totals totalsOf(const std::vector<Rack>& racks, const std::string& selects)
+{
+    Totals t;
+    requireOneCharacterPerRack(selects, racks.size());
+    for (std::size_t j = 0; j < selects.size(); ++j)
+        if (selects[j] == '1')
+            t += racks[j];
+    return t;
+}
+
 }  // namespace
 
 void boxBuild(int runidx, const std::string& host, const std::string& user,
@@ -57,8 +67,8 @@ void boxBuild(int runidx, const std::string& host, const std::string& user,
     // The partner list holds every partner text byte for byte, so neither
     // error can arise from the data; should one still, end the run plainly.
     try {
-        totals = calcTotals(racks, successfulSelects);
-        averages = calcAverages(totals, run, allusage);
+        averages = calcAverages(sumTotals(racks, successfulSelects), successfulSelects.size(), run,
+                                allusage);
     } catch (BadPartnerError* error) {
         std::string partner = error->partner;
         delete error;
@@ -67,6 +77,8 @@ void boxBuild(int runidx, const std::string& host, const std::string& user,
         delete error;
         failRun("No rack partners to total the selections under.");
     }
+    // Sorted only now: the sums above add the strings in the server's order.
+    std::sort(successfulSelects.begin(), successfulSelects.end());
 }
 
 void getParams(Connection& conn, Run& run, int runidx, std::vector<Rack>& racks)
@@ -170,24 +182,23 @@ std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
 {
     std::vector<Totals> sums;
     sums.reserve(data.size());
-    for (const std::string& selects : data) {
-        Totals t;
-        requireOneCharacterPerRack(selects, racks.size());
-        for (std::size_t j = 0; j < selects.size(); ++j)
-            if (selects[j] == '1')
-                t += racks[j];
-        sums.push_back(t);
-    }
+    for (const std::string& selects : data)
+        sums.push_back(totalsOf(racks, selects));
     return sums;
 }
 
-std::vector<Average> calcAverages(const std::vector<Totals>& totals, const Run& run,
-                                  Average& allusage)
+Totals sumTotals(const std::vector<Rack>& racks, const std::vector<std::string>& data)
 {
-    double n = static_cast<double>(totals.size());
-    Totals allcombos;
-    for (const Totals& t : totals)
-        allcombos += t;
+    Totals sum;
+    for (const std::string& selects : data)
+        sum += totalsOf(racks, selects);
+    return sum;
+}
+
+std::vector<Average> calcAverages(const Totals& allcombos, std::size_t combinations,
+                                  const Run& run, Average& allusage)
+{
+    double n = static_cast<double>(combinations);
 
     // Mean share of each allowance one combination uses; a zero allowance
     // or no combination at all gives NaN or an infinity, kept as it is.

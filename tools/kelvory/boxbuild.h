@@ -12,14 +12,14 @@
 #include "structs.h"
 #include "totals.h"
 
-extern std::vector<Totals> totals;    // one per successful selection string at the point
 extern Average allusage;              // mean percentages of the allowances used
 extern std::vector<Average> averages; // one per entry of Totals::partners
 extern int point;                     // the 50 % point the analysis found
-extern std::vector<std::string> successfulSelects;  // the selection strings it read there
+// The selection strings it read there, in ascending order.
+extern std::vector<std::string> successfulSelects;
 
 // Runs the whole analysis once, on its own two connections opened with the
-// settings kelvory was given, and fills the five globals. The results table
+// settings kelvory was given, and fills the four globals. The results table
 // is read in one snapshot of its own. A rack partner
 // that cannot be filed ends the process with a message and status 1.
 void boxBuild(int runidx, const std::string& host, const std::string& user,
@@ -46,9 +46,14 @@ void requireOneCharacterPerRack(const std::string& selects, std::size_t numracks
 std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
                                const std::vector<std::string>& data);
 
-// Fills allusage with the mean percentages of run's allowances and returns
-// each partner's share of every resource, in percent.
-std::vector<Average> calcAverages(const std::vector<Totals>& totals, const Run& run,
+// The Totals of every selection string added up, string by string in their
+// order, without keeping each string's; the same wrong-size check.
+Totals sumTotals(const std::vector<Rack>& racks, const std::vector<std::string>& data);
+
+// Fills allusage with the mean percentages of run's allowances used by
+// combinations that together use sum, and returns each partner's share of
+// every resource, in percent.
+std::vector<Average> calcAverages(const Totals& sum, std::size_t combinations, const Run& run,
                                   Average& allusage);
 
 // The Total column and one column per partner of the resources table.

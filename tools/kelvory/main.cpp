@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iostream>
 #include <set>
-#include <utility>
 
 #include "available.h"
 #include "boxbuild.h"
@@ -90,32 +89,43 @@ ResultSet loadSuccessfulSelections(Connection& vesk_output, const std::string& t
     return data;
 }
 
-std::vector<std::string> selectsOf(ResultSet data)
-{
-    std::vector<std::string> selects;
-    if (data.size() > 0)
-        while (data.next())
-            selects.push_back(data["selects"]);
-    return selects;
-}
-
 // The counts, the bars and the combinations file take character p of every
 // string as rack p of the rack list.
-void requireEveryStringFits(const std::vector<std::string>& selects, std::size_t numracks)
+void requireEveryStringFits(ResultSet data, std::size_t numracks)
 {
-    for (const std::string& one : selects)
-        requireOneCharacterPerRack(one, numracks);
+    if (data.size() > 0)
+        while (data.next())
+            requireOneCharacterPerRack(data["selects"], numracks);
+}
+
+// Whether the selection strings of data's rows are those of sorted (in
+// ascending order), each as often. The rows are compared where they are
+// stored, so that the run holds no second copy of them.
+bool sameSelects(ResultSet data, const std::vector<std::string>& sorted)
+{
+    if (static_cast<std::size_t>(data.size()) != sorted.size())
+        return false;
+    if (sorted.empty())
+        return true;
+    // Rows matched so far to each run of equal strings, at the run's start.
+    std::vector<std::size_t> matched(sorted.size(), 0);
+    while (data.next()) {
+        auto equal = std::equal_range(sorted.begin(), sorted.end(), std::string(data["selects"]));
+        if (equal.first == equal.second)
+            return false;
+        std::size_t& taken = matched[static_cast<std::size_t>(equal.first - sorted.begin())];
+        if (++taken > static_cast<std::size_t>(equal.second - equal.first))
+            return false;
+    }
+    return true;
 }
 
 // The report's page 1 and combinations file come from main's reading of the
 // results table, its Total and partner columns from the box-build
 // analysis's own: both must have found the same point and the same strings.
-void refuseChangedTable(const std::string& tblname, int target, std::vector<std::string> mine)
+void refuseChangedTable(const std::string& tblname, int target, const ResultSet& data)
 {
-    std::vector<std::string> theirs = successfulSelects;
-    std::sort(mine.begin(), mine.end());
-    std::sort(theirs.begin(), theirs.end());
-    if (target != point || mine != theirs)
+    if (target != point || !sameSelects(data, successfulSelects))
         failResultsTableChanged(tblname);
 }
 
@@ -173,14 +183,13 @@ int main(int argc, char** argv)
     int target = get50Point(vesk_output, truncateToInt(run["numcombos"]) / 2, tblname);
     ResultSet data = loadSuccessfulSelections(vesk_output, tblname, target);
     endSnapshot(vesk_output);
-    std::vector<std::string> selects = selectsOf(data);
     int numsucceeds = data.size();
     std::vector<int> succeeds = figureSucceeds(data, run);
     std::vector<std::string> notavail = neverSelectable(rackdata, constraints, triggers, names);
 
-    requireEveryStringFits(selects, names.size());
+    requireEveryStringFits(data, names.size());
     boxBuild(runidx, to.host, to.user, to.pass, to.db, to.outputdb);
-    refuseChangedTable(tblname, target, std::move(selects));
+    refuseChangedTable(tblname, target, data);
 
     // Writing phase: nothing reaches either file's name until the report
     // is complete.

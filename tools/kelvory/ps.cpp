@@ -1,16 +1,7 @@
 #include "ps.h"
 
+#include "kelvorycore_pieces.h"  // the report's fixed text, from report.ps
 #include "postscript.h"
-
-// The report's fixed text, compiled in from report.ps beside this file.
-extern const char ps_report_chartheight[];
-extern const char ps_report_chart[];
-extern const char ps_report_pagetwo[];
-extern const char ps_report_drawgrid[];
-extern const char ps_report_drawbar[];
-extern const char ps_report_paintgrid[];
-extern const char ps_report_tables[];
-extern const char ps_report_runtable[];
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "resources.h"
 
 // Each row: stem, total column, total, per partner, percentage, allowance,
-// what one rack adds.
-const Resource resources[numResources] = {
+// what one rack adds. Known at compile time, so that a missing row, which
+// would leave the last one empty, stops the build.
+constexpr Resource resources[numResources] = {
     {nullptr, false, &Totals::count, &Totals::count_partners, &Average::count, nullptr,
      [](const Rack&) { return 1.0; }},
     {"crewtrng", true, &Totals::crewtrng, &Totals::crewtrng_partners, &Average::crewtrng,
@@ -31,3 +32,17 @@ const Resource resources[numResources] = {
     {"crewtime", true, &Totals::crewtime, &Totals::crewtime_partners, &Average::crewtime,
      &Run::crewtime, [](const Rack& rack) { return rack.crew_time; }},
 };
+
+namespace {
+
+constexpr bool everyRowFilled()
+{
+    for (const Resource& resource : resources)
+        if (!resource.total || !resource.perPartner || !resource.average)
+            return false;
+    return true;
+}
+
+static_assert(everyRowFilled(), "a row of resources[] for each of the numResources resources");
+
+}  // namespace

@@ -2,22 +2,9 @@
 
 #include "graphdocument.h"
 #include "postscript.h"
+#include "runtimegraph_pieces.h"  // the document's own fixed text, from runtimegraph.ps
 
 #include <string>
-
-// The document's own fixed text, compiled in from runtimegraph.ps beside
-// this file.
-extern const char ps_runtimegraph_constants[];
-extern const char ps_runtimegraph_gridsize[];
-extern const char ps_runtimegraph_labels[];
-extern const char ps_runtimegraph_afterdata[];
-extern const char ps_runtimegraph_pointx[];
-extern const char ps_runtimegraph_ticklabels[];
-extern const char ps_runtimegraph_drawline[];
-extern const char ps_runtimegraph_showentry[];
-extern const char ps_runtimegraph_afterglyphs[];
-extern const char ps_runtimegraph_pageone[];
-extern const char ps_runtimegraph_pagetwo[];
 
 namespace {
 

@@ -7,15 +7,7 @@
 #include <sstream>
 
 #include "failure.h"
-
-// The frame's fixed text, compiled in from frame.ps beside this file.
-extern const char ps_frame_header[];
-extern const char ps_frame_pagesetup[];
-extern const char ps_frame_drawtable[];
-extern const char ps_frame_tablecolumnstart[];
-extern const char ps_frame_showentry[];
-extern const char ps_frame_tablecolumnend[];
-extern const char ps_frame_closing[];
+#include "postscript_pieces.h"  // the frame's fixed text, from frame.ps
 
 PostScriptOut::PostScriptOut(std::ostream& out) : out(out) {}
 

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include <iterator>
+
 const char* const defaultHost = "127.0.0.1";
 const char* const defaultUser = "root";
 const char* const defaultDatabase = "vesk_data";
@@ -15,6 +17,8 @@ namespace {
 std::string ConnectionSettings::*const fields[] = {
     &ConnectionSettings::host,  &ConnectionSettings::user, &ConnectionSettings::pass,
     &ConnectionSettings::table, &ConnectionSettings::db,   &ConnectionSettings::outputdb};
+static_assert(std::size(fields) == static_cast<std::size_t>(Setting::OutputDatabase) + 1,
+              "one field for each Setting");
 
 }  // namespace
 

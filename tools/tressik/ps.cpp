@@ -2,25 +2,9 @@
 
 #include "graphdocument.h"
 #include "postscript.h"
+#include "resourcegraph_pieces.h"  // the document's own fixed text, from resourcegraph.ps
 
 #include <algorithm>
-
-// The document's own fixed text, compiled in from resourcegraph.ps beside
-// this file.
-extern const char ps_resourcegraph_constants[];
-extern const char ps_resourcegraph_labels[];
-extern const char ps_resourcegraph_pointx[];
-extern const char ps_resourcegraph_ticklabels[];
-extern const char ps_resourcegraph_drawing[];
-extern const char ps_resourcegraph_tablerow[];
-extern const char ps_resourcegraph_glyphs[];
-extern const char ps_resourcegraph_pageoneend[];
-extern const char ps_resourcegraph_numbergrid[];
-extern const char ps_resourcegraph_numbergridend[];
-extern const char ps_resourcegraph_labelx[];
-extern const char ps_resourcegraph_labelgridend[];
-extern const char ps_resourcegraph_labelcolumn[];
-extern const char ps_resourcegraph_labelcolumnend[];
 
 namespace {
 
