@@ -176,7 +176,7 @@ TEST(WithMariadb, RefusesTooFewArgumentsWithItsUsage)
 {
     const std::string withUsage = "Usage: with-mariadb {TEMPLATE_DIR PASSWORD SCHEMA_SQL | "
                                   "--build BUILD_DIR} -- COMMAND [ARG...]\n";
-    const std::string startUsage = "Usage: start-mariadb TEMPLATE_DIR DIR\n";
+    const std::string startUsage = "Usage: start-mariadb TEMPLATE_DIR DIR [SERVER_OPTION...]\n";
     const std::string startMariadb = sourceDir() + "/tests/start-mariadb";
     const struct {
         std::string script;
