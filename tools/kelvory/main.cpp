@@ -10,7 +10,7 @@
 #include "failure.h"
 #include "kelvory.h"
 #include "numbers.h"
-#include "outputfile.h"
+#include "outputpair.h"
 #include "planning.h"
 #include "ps.h"
 #include "settings.h"
