@@ -8,6 +8,7 @@
 #include "failure.h"
 #include "numbers.h"
 #include "postscript.h"
+#include "readings.h"
 #include "resources.h"
 
 Average allusage;
@@ -83,10 +84,7 @@ void boxBuild(int runidx, const std::string& host, const std::string& user,
 
 void getParams(Connection& conn, Run& run, int runidx, std::vector<Rack>& racks)
 {
-    ResultSet rs(&conn);
-    rs.query << "select * from runs where idx=" << runidx;
-    rs.store();
-    rs.next();
+    ResultSet rs = loadRun(conn, runidx);
 
     run.min = readInt(rs, "min");
     run.max = readInt(rs, "max");
@@ -159,10 +157,7 @@ int get50Point(Connection& db, int order, const std::string& tblname)
 
 std::vector<std::string> getSelects(Connection& conn, const std::string& tblname, int point)
 {
-    ResultSet rs(&conn);
-    rs.query << "select selects from " << ResultSet::quotedIdentifier(tblname)
-             << " where selectednum=" << point << " and any_exceeded_inc=0";
-    rs.store();
+    ResultSet rs = loadSuccessfulSelections(conn, tblname, point);
     std::vector<std::string> selects;
     selects.reserve(rs.size());
     if (rs.size() > 0)
