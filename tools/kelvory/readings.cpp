@@ -6,6 +6,7 @@
 #include "available.h"
 #include "boxbuild.h"
 #include "failure.h"
+#include "resultstable.h"
 
 ResultSet loadRun(Connection& vesk_data, int runidx)
 {

@@ -5,6 +5,7 @@
 #include "planning.h"
 #include "postscript.h"
 #include "ps.h"
+#include "resultstable.h"
 #include "tressik.h"
 
 
