@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boxbuild.h"
+#include "rackmodel.h"
 #include "planning.h"
 #include "resultset.h"
 #include "settings.h"

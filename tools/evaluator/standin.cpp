@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "boxbuild.h"
+#include "rackmodel.h"
 #include "failure.h"
 #include "numbers.h"
 #include "planning.h"

@@ -9,6 +9,7 @@
 #include "outputpair.h"
 #include "planning.h"
 #include "ps.h"
+#include "rackmodel.h"
 #include "readings.h"
 #include "settings.h"
 

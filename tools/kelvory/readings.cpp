@@ -8,15 +8,6 @@
 #include "failure.h"
 #include "resultstable.h"
 
-ResultSet loadRun(Connection& vesk_data, int runidx)
-{
-    ResultSet run(&vesk_data);
-    run.query << "select * from runs where idx=" << runidx;
-    run.store();
-    run.next();
-    return run;
-}
-
 void loadRacks(Connection& vesk_data, std::vector<std::string>& names,
                std::vector<std::string>& partners)
 {

@@ -9,9 +9,6 @@
 
 #include "resultset.h"
 
-// The run's row of `runs`, the cursor on it.
-ResultSet loadRun(Connection& vesk_data, int runidx);
-
 // Every rack's acronym and partner, in ascending rack number.
 void loadRacks(Connection& vesk_data, std::vector<std::string>& names,
                std::vector<std::string>& partners);
