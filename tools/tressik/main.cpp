@@ -39,9 +39,7 @@ int main(int argc, char** argv)
         drawLine(out, fixed.color, fixed.glyph, lines.back().points);
     }
 
-    ResultSet sums(&dataconn);
-    sums.query << "select * from sums where increment=1";
-    sums.store();
+    ResultSet sums = loadIncrementSums(dataconn);
     if (sums.size() > 0) {
         while (sums.next()) {
             std::string column = exceededColumn(sums["outputfield"]);

@@ -31,6 +31,14 @@ std::vector<double> readLine(const ResultSet& res, const std::string& tbl,
     return points;
 }
 
+ResultSet loadIncrementSums(Connection& dataconn)
+{
+    ResultSet sums(&dataconn);
+    sums.query << "select * from sums where increment=1";
+    sums.store();
+    return sums;
+}
+
 std::string colorOf(const ResultSet& sums)
 {
     std::string color;

@@ -22,6 +22,9 @@ int groupCount(ResultSet& res, const std::string& tbl);
 std::vector<double> readLine(const ResultSet& res, const std::string& tbl,
                              const std::string& column, int order);
 
+// The sums rows of the resources counted per increment, each an extra line.
+ResultSet loadIncrementSums(Connection& dataconn);
+
 // The sums row's colour components, red first, each read as a number.
 std::string colorOf(const ResultSet& sums);
 
