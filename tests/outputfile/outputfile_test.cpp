@@ -1,10 +1,9 @@
-#include "failure.h"
 #include "outputfile.h"
+#include "outputfile_folder.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,28 +15,13 @@
 
 namespace {
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public OutputFileFolder {
 protected:
-    void SetUp() override { dir = makeTempDir(); }
-    void TearDown() override { removeTree(dir); }
-
     static mode_t modeOf(const std::string& path)
     {
         struct stat info;
         stat(path.c_str(), &info);
         return info.st_mode & 07777;
-    }
-
-    // In a child: target holds "earlier", part of a new document for it is
-    // written, then end runs.
-    static Outcome partOfADocumentThen(const std::string& target, void (*end)())
-    {
-        writeFile(target, "earlier");
-        return runInChild([&] {
-            static OutputFile* file = new OutputFile(target);
-            file->stream() << "partial";
-            end();
-        });
     }
 
     // In a child under a 1,000-byte file size limit: a 5,000-byte
@@ -52,8 +36,6 @@ protected:
             commitOrFail(file);
         });
     }
-
-    std::string dir;
 };
 
 TEST_F(OutputFileTest, ANewFileAppearsOnlyWhenCommitted)
@@ -144,60 +126,6 @@ TEST_F(OutputFileTest, FailuresAreReported)
     OutputFile devnull("/dev/null");
     devnull.stream() << "gone";
     EXPECT_TRUE(devnull.commit());
-}
-
-TEST_F(OutputFileTest, AnEarlyExitRemovesTheTemporary)
-{
-    const std::string target = dir + "/report.ps";
-    Outcome outcome = partOfADocumentThen(target, [] { std::exit(1); });
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(readFile(target), "earlier");
-    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
-}
-
-// The suite's one way to fail: the message as one line on standard output
-// (or standard error where asked), status 1, and the exit-time clean-up
-// still run.
-TEST_F(OutputFileTest, AFailedRunGivesItsMessageAndRemovesTheTemporary)
-{
-    const std::string target = dir + "/report.ps";
-    Outcome outcome = partOfADocumentThen(target, [] { failRun("No field \"x\""); });
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "No field \"x\"\n");
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(readFile(target), "earlier");
-    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
-
-    outcome = runInChild([] { failRun("Failed to connect", std::cerr); });
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "Failed to connect\n");
-}
-
-// Each of these signals removes the temporary and still ends the process,
-// so its caller sees the signal. (Once connected, the programs ignore
-// SIGPIPE as the client library sets it: a closed pipe is then a failure
-// to write, reported as such.)
-TEST_F(OutputFileTest, ASignalRemovesTheTemporaryAndStillEndsTheProcess)
-{
-    const std::string target = dir + "/report.ps";
-    writeFile(target, "earlier");
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-        Outcome outcome = runInChild([&] {
-            const struct rlimit noCore = {0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would leave one
-            static OutputFile* file = new OutputFile(target);
-            file->stream() << "partial";
-            file->stream().flush();
-            if (entriesOf(dir).size() != 2)
-                _exit(3);  // no temporary to remove
-            raise(signal);
-            _exit(4);
-        });
-        EXPECT_EQ(outcome.signal, signal) << strsignal(signal) << ", status " << outcome.status;
-        EXPECT_EQ(readFile(target), "earlier");
-        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"}) << strsignal(signal);
-    }
 }
 
 TEST_F(OutputFileTest, TellsWhenTwoTargetsAreOneFile)
@@ -313,48 +241,6 @@ TEST_F(OutputFileTest, WithoutAWayToReserveSpaceTheFileIsCutBackToWhatItWas)
     file.stream() << "the whole new text";
     EXPECT_TRUE(file.commit());
     EXPECT_EQ(readFile(dir + "/ram/second"), "the whole new text");
-}
-
-// kelvory's pair: when the second file cannot be put in place after the
-// first is in, the first target gets back what it held (nothing, when it
-// was new); when the first cannot, the second was never touched. A target
-// turned into a folder meanwhile is one no rename can replace.
-TEST_F(OutputFileTest, APairThatFailsPartWayLeavesBothTargetsAsTheyWere)
-{
-    struct Case {
-        const char* what;
-        bool firstExists, firstHasSecondName;  // the latter: written into
-    } cases[] = {
-        {"first renamed over its earlier file", true, false},
-        {"first new", false, false},
-        {"first written into", true, true},
-    };
-    for (const Case& one : cases) {
-        const std::string first = dir + "/report.ps", second = dir + "/combos.txt";
-        if (one.firstExists)
-            writeFile(first, "earlier");  // shorter: room for the new one is made first
-        if (one.firstHasSecondName) {
-            ASSERT_EQ(link(first.c_str(), (dir + "/second").c_str()), 0);
-        }
-        writeFile(second, "earlier combinations");
-        std::vector<std::string> before = entriesOf(dir);
-        Outcome outcome = runInChild([&] {
-            OutputFile report(first), combos(second);
-            report.stream() << "the whole new report";
-            combos.stream() << "new combinations";
-            unlink(second.c_str());
-            mkdir(second.c_str(), 0755);
-            commitBothOrFail(report, combos);
-        });
-        EXPECT_EQ(outcome.status, 1) << one.what;
-        EXPECT_EQ(outcome.out, "Cannot write the file \"" + second + "\".\n") << one.what;
-        EXPECT_EQ(fileExists(first), one.firstExists) << one.what;
-        EXPECT_EQ(readFile(first), one.firstExists ? "earlier" : "") << one.what;
-        EXPECT_EQ(entriesOf(dir), before) << one.what;
-        rmdir(second.c_str());
-        for (const std::string& name : entriesOf(dir))
-            unlink((dir + "/" + name).c_str());
-    }
 }
 
 }  // namespace

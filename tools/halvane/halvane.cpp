@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "numbers.h"
+#include "table.h"
 
 void getStatus(int idx, Connection& conn, std::vector<int>& r, std::vector<int>& s,
                std::vector<int>& a, std::vector<int>& o, std::vector<int>& k)
@@ -157,4 +158,18 @@ int needsSAMS(Combo combo, std::vector<int> needssams, int hassams)
         }
     }
     return 0;
+}
+
+void generate(const RunParams& params, const RackLists& triggers, const RackLists& constraints,
+              const std::vector<int>& a, const std::vector<int>& selectable,
+              const std::vector<int>& needssams, int hassams, ResultSet& outputdb)
+{
+    const std::string start = insertStart(params.tblname);
+    for (int n = params.min; n <= params.max; ++n) {
+        for (int j = 0; j < params.numcombos; ++j) {
+            Combo combo = makeFacilitiesCombo(n, triggers, constraints, a, selectable);
+            int combosams = params.sams ? needsSAMS(combo, needssams, hassams) : 0;
+            insertCombination(outputdb, start, j, n, combo, combosams);
+        }
+    }
 }

@@ -57,4 +57,11 @@ int truerand(int limit);
 // 1 when combo selects a rack that needs SAMS, else 0; combo is a copy.
 int needsSAMS(Combo combo, std::vector<int> needssams, int hassams);
 
+// Inserts numcombos random combinations for every selection size from the
+// run's minimum to its maximum into its results table, through outputdb;
+// each says whether it needs SAMS where the run asks.
+void generate(const RunParams& params, const RackLists& triggers, const RackLists& constraints,
+              const std::vector<int>& a, const std::vector<int>& selectable,
+              const std::vector<int>& needssams, int hassams, ResultSet& outputdb);
+
 #endif

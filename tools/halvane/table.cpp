@@ -136,3 +136,24 @@ void addExtraColumns(const std::string& tblname, const std::string& outputfield,
                << ResultSet::quotedIdentifier(exceededColumn(outputfield)) << " int";
     conn.store();
 }
+
+std::string insertStart(const std::string& table)
+{
+    return "insert into " + ResultSet::quotedIdentifier(table) +
+           " (combonum,selectednum,selects,needssams) values (";
+}
+
+void writeInsert(ResultSet& outputdb, const std::string& start, int combonum, int selectednum,
+                 const Combo& combo, int combosams)
+{
+    // The selection string holds only the digits 0 and 1.
+    outputdb.query << start << combonum << "," << selectednum << ",'" << combo << "',"
+                   << combosams << ")";
+}
+
+void insertCombination(ResultSet& outputdb, const std::string& start, int combonum,
+                       int selectednum, const Combo& combo, int combosams)
+{
+    writeInsert(outputdb, start, combonum, selectednum, combo, combosams);
+    outputdb.store();
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combo.h"
 #include "resultset.h"
 
 // One column of the results table: its name and its definition.
@@ -33,5 +34,17 @@ void createTable(const std::string& tblname, ResultSet& conn);
 // Adds the column pair of one `sums` row to the end of the table tblname:
 // the total a double, the exceeded flag an int.
 void addExtraColumns(const std::string& tblname, const std::string& outputfield, ResultSet& conn);
+
+// The statement text that every insert into table starts with.
+std::string insertStart(const std::string& table);
+
+// Writes into outputdb's pending text the insert of one combination, start
+// being insertStart of the table.
+void writeInsert(ResultSet& outputdb, const std::string& start, int combonum, int selectednum,
+                 const Combo& combo, int combosams);
+
+// Sends the insert of one combination (writeInsert's statement).
+void insertCombination(ResultSet& outputdb, const std::string& start, int combonum,
+                       int selectednum, const Combo& combo, int combosams);
 
 #endif

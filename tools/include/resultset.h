@@ -139,8 +139,4 @@ void endSnapshot(Connection& conn);
 // refused whatever the user's rights, before anything is written.
 void requireWritableServer(Connection& conn);
 
-// Ends the run with one message and status 1: two readings of the results
-// table named table disagree, so it changed while the report was made.
-[[noreturn]] void failResultsTableChanged(const std::string& table);
-
 #endif

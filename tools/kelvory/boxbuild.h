@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rack.h"
+#include "rackmodel.h"
 #include "resultset.h"
-#include "structs.h"
-#include "totals.h"
 
 extern Average allusage;              // mean percentages of the allowances used
 extern std::vector<Average> averages; // one per entry of Totals::partners
@@ -25,10 +23,6 @@ extern std::vector<std::string> successfulSelects;
 void boxBuild(int runidx, const std::string& host, const std::string& user,
               const std::string& pass, const std::string& db, const std::string& outputdb);
 
-// Reads the run's allowances into run, sets the Rack statics, loads every
-// rack in ascending idx order into racks and fills Totals::partners.
-void getParams(Connection& conn, Run& run, int runidx, std::vector<Rack>& racks);
-
 // The selection size whose count of successful combinations lies nearest
 // order (the later size on a tie); the smallest size when none succeeded,
 // 0 for an empty table.
@@ -36,19 +30,6 @@ int get50Point(Connection& db, int order, const std::string& tblname);
 
 // The selection strings of the successful combinations of size point.
 std::vector<std::string> getSelects(Connection& conn, const std::string& tblname, int point);
-
-// Ends the process with the wrong-size message unless selects holds one
-// character per rack.
-void requireOneCharacterPerRack(const std::string& selects, std::size_t numracks);
-
-// One Totals per selection string; a string whose length is not the number
-// of racks ends the process with a message and status 1.
-std::vector<Totals> calcTotals(const std::vector<Rack>& racks,
-                               const std::vector<std::string>& data);
-
-// The Totals of every selection string added up, string by string in their
-// order, without keeping each string's; the same wrong-size check.
-Totals sumTotals(const std::vector<Rack>& racks, const std::vector<std::string>& data);
 
 // Fills allusage with the mean percentages of run's allowances used by
 // combinations that together use sum, and returns each partner's share of

@@ -473,8 +473,3 @@ void requireWritableServer(Connection& conn)
     if (truncateToInt(server["read_only"]) != 0)
         failRun("The server is read-only, so nothing was written to it.");
 }
-
-void failResultsTableChanged(const std::string& table)
-{
-    failRun("The results table \"" + table + "\" changed while the report was being made.");
-}

@@ -37,6 +37,10 @@ extern const std::vector<Setting> connectionSettings;
 ConnectionSettings readSettings(int argc, char** argv, int first,
                                 const std::vector<Setting>& order = connectionSettings);
 
+// The argc of a command line that gives every setting of order, one word
+// each from argv[first] on.
+int commandLineLength(int first, const std::vector<Setting>& order = connectionSettings);
+
 // "Usage: ", the program as it was started (program when the command line
 // names none), a space and arguments.
 std::string usageText(int argc, char** argv, const std::string& program,

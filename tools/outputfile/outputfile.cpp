@@ -1,176 +1,20 @@
 #include "outputfile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "failure.h"
+#include "paths.h"
+#include "temporaries.h"
 
 namespace {
-
-// Temporaries not yet put in place, readable from a signal handler: a list
-// that only grows, whose entries are emptied and reused, never freed.
-struct Pending {
-    std::atomic<char*> path{nullptr};
-    Pending* next = nullptr;
-};
-std::atomic<Pending*> pendingList{nullptr};
-static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<Pending*>::is_always_lock_free,
-              "a signal handler reads the list");
-
-void removePendingTemporaries()
-{
-    for (Pending* entry = pendingList.load(); entry; entry = entry->next)
-        if (char* path = entry->path.load())
-            unlink(path);
-}
-
-const int cleanedUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
-sigset_t cleanedUpSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : cleanedUpSignals)
-        sigaddset(&set, signal);
-    return set;
-}
-
-// Only async-signal-safe calls: the temporaries go, then the signal ends
-// the process as it would have, so its caller still sees the signal.
-extern "C" void removeTemporariesAndResignal(int signal)
-{
-    int saved = errno;
-    removePendingTemporaries();
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
-    errno = saved;
-}
-
-// A failure anywhere in a run ends it with exit() (failRun), and the
-// signals above end it where it stands; either way the temporaries are
-// removed. A signal the process was started ignoring (nohup) stays ignored.
-// A file size limit is met as a write that fails (EFBIG), reported as any
-// other, rather than as SIGXFSZ ending the process where it stands.
-void arrangeForTheProcessEnd()
-{
-    static bool arranged = false;
-    if (arranged)
-        return;
-    arranged = true;
-    std::atexit(removePendingTemporaries);
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-    for (int signal : cleanedUpSignals) {
-        struct sigaction now;
-        if (sigaction(signal, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO)
-            || now.sa_handler != SIG_DFL)
-            continue;
-        struct sigaction action = {};
-        action.sa_handler = removeTemporariesAndResignal;
-        action.sa_mask = cleanedUpSet();
-        sigaction(signal, &action, nullptr);
-    }
-}
-
-// Holds those signals back while a temporary is made or put in place, so
-// that none is left unrecorded and no document is left half written.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t held = cleanedUpSet();
-        sigprocmask(SIG_BLOCK, &held, &before);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before;
-};
-
-void addPending(const std::string& path)
-{
-    char* copy = strdup(path.c_str());
-    for (Pending* entry = pendingList.load(); entry; entry = entry->next) {
-        char* empty = nullptr;
-        if (entry->path.compare_exchange_strong(empty, copy))
-            return;
-    }
-    Pending* entry = new Pending;
-    entry->path.store(copy);
-    entry->next = pendingList.load();
-    pendingList.store(entry);
-}
-
-void dropPending(const std::string& path)
-{
-    for (Pending* entry = pendingList.load(); entry; entry = entry->next) {
-        char* held = entry->path.load();
-        if (held && path == held) {
-            entry->path.store(nullptr);
-            free(held);
-            return;
-        }
-    }
-}
-
-std::string folderOf(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path a chain of symbolic links ends at, whether or not that file
-// exists. Called only where the system found no loop in the chain.
-std::string followLinks(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
-        char link[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), link, sizeof link - 1);
-        if (length <= 0)
-            return path;
-        std::string destination(link, static_cast<size_t>(length));
-        path = destination[0] == '/' ? destination : folderOf(path) + "/" + destination;
-    }
-    return path;
-}
-
-std::string fromTheRoot(const std::string& path)
-{
-    char folder[PATH_MAX];
-    if (!realpath(folderOf(path).c_str(), folder))
-        return path;
-    return std::string(folder) + "/" + baseOf(path);
-}
 
 // Opens the existing file for writing the way a truncating open asks the
 // system (O_CREAT included, which sticky folders may refuse on another
@@ -468,54 +312,4 @@ void commitOrFail(OutputFile& file)
 {
     if (!file.commit())
         failWriting(file);
-}
-
-void commitBothOrFail(OutputFile& first, OutputFile& second)
-{
-    SignalsHeld signalsHeld;
-    // Room for each file written into is made before either target
-    // changes, so that neither runs out of space part way.
-    for (OutputFile* file : {&first, &second}) {
-        if (file->way == OutputFile::Way::InPlace && !file->reserve()) {
-            first.release();
-            second.release();
-            failWriting(*file);
-        }
-    }
-    // A renamed file can be put back from a link to its earlier text; one
-    // written into cannot, so it is not the one that may need putting back.
-    bool swap = first.way != OutputFile::Way::Rename && second.way == OutputFile::Way::Rename;
-    OutputFile& early = swap ? second : first;
-    OutputFile& late = swap ? first : second;
-
-    // early's earlier file stays reachable under a name of its own until
-    // late is in place too.
-    std::string earlier;
-    bool hadEarlier = false;
-    if (early.way == OutputFile::Way::Rename) {
-        earlier = early.tempPath + ".old";
-        if (link(early.finalPath.c_str(), earlier.c_str()) == 0) {
-            hadEarlier = true;
-            addPending(earlier);
-        } else if (errno != ENOENT) {
-            earlier.clear();  // cannot be kept, so there is no way back
-        }
-    }
-    if (!early.commit()) {
-        late.release();
-        failWriting(early);
-    }
-    if (!late.commit()) {
-        if (hadEarlier) {
-            if (rename(earlier.c_str(), early.finalPath.c_str()) == 0)
-                dropPending(earlier);
-        } else if (!earlier.empty()) {
-            unlink(early.finalPath.c_str());
-        }
-        failWriting(late);
-    }
-    if (hadEarlier) {
-        unlink(earlier.c_str());
-        dropPending(earlier);
-    }
 }

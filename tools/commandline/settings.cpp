@@ -25,11 +25,16 @@ static_assert(std::size(fields) == static_cast<std::size_t>(Setting::OutputDatab
 ConnectionSettings readSettings(int argc, char** argv, int first, const std::vector<Setting>& order)
 {
     ConnectionSettings settings;
-    if (first < 0 || argc < first || static_cast<std::size_t>(argc - first) != order.size())
+    if (first < 0 || argc != commandLineLength(first, order))
         return settings;
     for (std::size_t n = 0; n < order.size(); ++n)
         settings.*fields[static_cast<int>(order[n])] = argv[first + n];
     return settings;
+}
+
+int commandLineLength(int first, const std::vector<Setting>& order)
+{
+    return first + static_cast<int>(order.size());
 }
 
 std::string usageText(int argc, char** argv, const std::string& program,
