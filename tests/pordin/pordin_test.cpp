@@ -35,8 +35,7 @@ protected:
     std::vector<std::string> args(const std::string& ticks, const std::string& order,
                                   const std::string& table)
     {
-        return {dir + "/runtime.ps", ticks, order, "127.0.0.1", "root", testPassword(), table,
-                "vesk_output"};
+        return pordinArgs(dir + "/runtime.ps", ticks, order, table);
     }
 
     std::string dir;

@@ -28,32 +28,6 @@ const std::string nasty = "q'd\"b`s\\p();\n-- x) show (";
 // document's font shows the two quotation marks as curly ones.
 const std::string nastyShown = "q\u2019d\"b\u2018s\\p();";
 
-std::string lit(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\n') {
-            quoted += "\\n";
-            continue;
-        }
-        if (c == '\\' || c == '\'')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "'";
-}
-
-std::string ident(const std::string& name)
-{
-    std::string quoted = "`";
-    for (char c : name) {
-        if (c == '`')
-            quoted += '`';
-        quoted += c;
-    }
-    return quoted + "`";
-}
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -88,15 +62,6 @@ const std::vector<std::string> planningTables = {"runs",      "racks",     "loca
                                                  "modules",   "selection", "runcons",
                                                  "constraints", "sums"};
 const std::vector<std::string> outputTables = {"fleen1"};
-
-// Fills run 1's results table with the generator and the stand-in evaluator.
-void runPipeline()
-{
-    for (const char* program : {"halvane", "evaluator-standin"}) {
-        Outcome outcome = runProgram(program, {"1"});
-        ASSERT_EQ(outcome.status, 0) << program << ": " << outcome.out << outcome.err;
-    }
-}
 
 std::string copyTables(const std::string& from, const std::string& to,
                        const std::vector<std::string>& tables)
@@ -133,8 +98,8 @@ std::string databaseState(const SqlRunner& run)
     std::string checksums;
     for (const std::string& line : linesOf(tables)) {
         size_t tab = line.find('\t');
-        checksums += "CHECKSUM TABLE " + ident(fromHex(line.substr(0, tab))) + "." +
-                     ident(fromHex(line.substr(tab + 1))) + " EXTENDED;";
+        checksums += "CHECKSUM TABLE " + sqlIdentifier(fromHex(line.substr(0, tab))) + "." +
+                     sqlIdentifier(fromHex(line.substr(tab + 1))) + " EXTENDED;";
     }
     return tables + columns + (checksums.empty() ? "" : run("mysql", checksums));
 }
@@ -203,14 +168,14 @@ std::vector<std::string> kelvoryArgs(const std::string& run,
                                      const std::string& combos = "@dir/combos.txt",
                                      const std::string& pass = "@pw")
 {
-    return {run, report, combos, "127.0.0.1", "root", pass, "vesk_data", "vesk_output"};
+    return ::kelvoryArgs(run, report, combos, pass);
 }
 
 std::vector<std::string> tressikArgs(const std::string& table,
                                      const std::string& file = "@dir/resources.ps",
                                      const std::string& pass = "@pw")
 {
-    return {file, "127.0.0.1", "root", pass, table, "vesk_data", "vesk_output"};
+    return ::tressikArgs(file, table, pass);
 }
 
 std::vector<std::string> pordinArgs(const std::string& ticks, const std::string& order,
@@ -218,7 +183,7 @@ std::vector<std::string> pordinArgs(const std::string& ticks, const std::string&
                                     const std::string& file = "@dir/runtime.ps",
                                     const std::string& pass = "@pw")
 {
-    return {file, ticks, order, "127.0.0.1", "root", pass, table, "vesk_output"};
+    return ::pordinArgs(file, ticks, order, table, pass);
 }
 
 Row fails(const std::string& name, const std::string& program, std::vector<std::string> args,
@@ -259,7 +224,7 @@ Row afterPipeline(Row row)
 
 std::string count(const std::string& table, const std::string& where = "")
 {
-    return sql("vesk_output", "SELECT COUNT(*) FROM " + ident(table) +
+    return sql("vesk_output", "SELECT COUNT(*) FROM " + sqlIdentifier(table) +
                                   (where.empty() ? "" : " WHERE " + where));
 }
 
@@ -299,13 +264,13 @@ std::string copyOfRunOne(int idx, const std::string& tblname)
 // Planning data that copies run 1 as run -1, writing into the given table.
 std::string negativeRun(const std::string& tblname)
 {
-    return copyOfRunOne(-1, lit(tblname));
+    return copyOfRunOne(-1, sqlLiteral(tblname));
 }
 
 // SQL for a text with a NUL byte between before and after.
 std::string withNul(const std::string& before, const std::string& after)
 {
-    return "CONCAT(" + lit(before) + ", CHAR(0), " + lit(after) + ")";
+    return "CONCAT(" + sqlLiteral(before) + ", CHAR(0), " + sqlLiteral(after) + ")";
 }
 
 // The same text in C++.
@@ -326,15 +291,6 @@ std::string nulStation()
            "UPDATE sums SET name = " + withNul("Band", "width") + " WHERE outputfield = 'bandwidth';";
 }
 
-// A user of the test server who may read the planning database and do what
-// is given in the output database.
-std::string userWhoMay(const std::string& user, const std::string& outputRights)
-{
-    return "CREATE OR REPLACE USER " + user + "@'%' IDENTIFIED BY 'pw';"
-           "GRANT SELECT ON vesk_data.* TO " + user + "@'%';"
-           "GRANT " + outputRights + " ON vesk_output.* TO " + user + "@'%';";
-}
-
 // Racks 6 up to last, drawable in run 1.
 std::string racksUpTo(int last)
 {
@@ -349,12 +305,12 @@ std::string racksUpTo(int last)
 // nasty text.
 std::string nastyStation()
 {
-    return "UPDATE runs SET tblname = " + lit(nasty) + ", name = " + lit(nasty) + ";"
-           "UPDATE racks SET acronym = " + lit(nasty) + " WHERE idx = 1;"
-           "UPDATE racks SET partner = " + lit(nasty) + " WHERE idx = 2;"
-           "UPDATE runcons SET cons = " + lit(nasty) + "; UPDATE constraints SET name = " +
-           lit(nasty) + ";"
-           "UPDATE sums SET outputfield = " + lit(nasty + "f") + ", name = " + lit(nasty) +
+    return "UPDATE runs SET tblname = " + sqlLiteral(nasty) + ", name = " + sqlLiteral(nasty) + ";"
+           "UPDATE racks SET acronym = " + sqlLiteral(nasty) + " WHERE idx = 1;"
+           "UPDATE racks SET partner = " + sqlLiteral(nasty) + " WHERE idx = 2;"
+           "UPDATE runcons SET cons = " + sqlLiteral(nasty) + "; UPDATE constraints SET name = " +
+           sqlLiteral(nasty) + ";"
+           "UPDATE sums SET outputfield = " + sqlLiteral(nasty + "f") + ", name = " + sqlLiteral(nasty) +
            " WHERE outputfield = 'bandwidth';";
 }
 
@@ -370,7 +326,7 @@ std::string nullColumns(const std::string& table, const std::vector<std::string>
 {
     std::string statement = "UPDATE " + table + " SET ";
     for (size_t i = 0; i < columns.size(); ++i)
-        statement += (i ? ", " : "") + ident(columns[i]) + " = NULL";
+        statement += (i ? ", " : "") + sqlIdentifier(columns[i]) + " = NULL";
     return statement + ";";
 }
 
@@ -477,8 +433,8 @@ std::vector<Row> halvaneRows()
                      EXPECT_EQ(count(nasty), "80\n");
                      EXPECT_EQ(sql("information_schema",
                                    "SELECT COUNT(*) FROM columns WHERE table_name = " +
-                                       lit(nasty) + " AND column_name IN (" +
-                                       lit(nasty + "f_ttl") + ", " + lit(nasty + "f_xcd") + ")"),
+                                       sqlLiteral(nasty) + " AND column_name IN (" +
+                                       sqlLiteral(nasty + "f_ttl") + ", " + sqlLiteral(nasty + "f_xcd") + ")"),
                                "2\n");
                      // The constraint of that name still brings rack 5 with rack 4.
                      EXPECT_EQ(count(nasty, "SUBSTRING(selects, 5, 2) = '10'"), "0\n");
@@ -586,7 +542,7 @@ std::vector<Row> halvaneRows()
                              "halvane", {"1", "127.0.0.1", "root", "@pw", "vesk_data", "vesk_data"},
                              "The results table \"" + table +
                                  "\" would replace a table of the planning database.\n",
-                             "UPDATE runs SET tblname = " + lit(table) + ";"));
+                             "UPDATE runs SET tblname = " + sqlLiteral(table) + ";"));
     for (const std::string& table : planningTables) {
         if (table == "locations" || table == "modules")
             continue;
@@ -823,7 +779,7 @@ std::vector<Row> tressikRows()
                              "Column \"" + c.component + "\" of table \"sums\" gives \"" + c.text +
                                  "\", a number PostScript cannot read.\n",
                              "ALTER TABLE sums MODIFY " + c.component + " VARCHAR(20);"
-                             "UPDATE sums SET " + c.component + " = " + lit(c.text) + ";"));
+                             "UPDATE sums SET " + c.component + " = " + sqlLiteral(c.text) + ";"));
     return rows;
 }
 
@@ -895,7 +851,7 @@ protected:
     {
         resetDatabases();
         sql("vesk_data", station);
-        runPipeline();
+        fillRun();
         sql("mysql", copyTables("vesk_data", "pristine_data", planningTables) +
                          copyTables("vesk_output", "pristine_output", outputTables));
     }
@@ -954,7 +910,7 @@ TEST_P(BadInput, Holds)
     if (!row.planning.empty())
         sql("vesk_data", row.planning);
     if (row.pipeline) {
-        runPipeline();
+        fillRun();
         if (HasFatalFailure())
             return;
     }
@@ -1012,11 +968,11 @@ public:
         }
         port = std::atoi(readFile(dir + "/port").c_str());
         if (fresh) {
-            run("mysql", "ALTER USER root@'127.0.0.1' IDENTIFIED BY " + lit(testPassword()) + ";");
-            Outcome dump = runProgram("/usr/bin/mariadb-dump",
-                                      {"--no-defaults", "--socket=" + std::string(
-                                                            std::getenv("SUITE_DB_SOCKET")),
-                                       "-uroot", "--databases", "vesk_data", "vesk_output"});
+            run("mysql",
+                "ALTER USER root@'127.0.0.1' IDENTIFIED BY " + sqlLiteral(testPassword()) + ";");
+            std::vector<std::string> dumpArgs = rootOverSocket(testSocket());
+            dumpArgs.insert(dumpArgs.end(), {"--databases", "vesk_data", "vesk_output"});
+            Outcome dump = runProgram("/usr/bin/mariadb-dump", dumpArgs);
             ASSERT_EQ(dump.status, 0) << dump.err;
             run("mysql", dump.out);
         }
@@ -1035,27 +991,11 @@ public:
 
     std::string run(const std::string& db, const std::string& statements)
     {
-        Outcome outcome = runProgram("/usr/bin/mariadb",
-                                     {"--no-defaults", "--socket=" + socket, "-uroot", "--batch",
-                                      "--skip-column-names", "--raw", db},
-                                     statements);
-        EXPECT_EQ(outcome.status, 0) << outcome.err << "\nin:\n" << statements.substr(0, 200);
-        return outcome.out;
-    }
-
-    // Waits until a thread of the server is in the given state.
-    bool reaches(const std::string& state)
-    {
-        for (int i = 0; i < 600; ++i) {
-            if (run("information_schema",
-                    "SELECT COUNT(*) FROM processlist WHERE state = " + lit(state)) != "0\n")
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return sqlAt(socket, db, statements);
     }
 
     int port = 0;
+    const std::string& socketPath() const { return socket; }
 
 private:
     std::string dir, socket;
@@ -1082,7 +1022,7 @@ protected:
     {
         resetDatabases();
         sql("vesk_data", station);
-        runPipeline();
+        fillRun();
     }
     void SetUp() override { dir = makeTempDir(); }
     void TearDown() override { removeTree(dir); }
@@ -1105,21 +1045,18 @@ TEST_P(ServerStops, WhileAProgramWaits)
         writeFile(target, "earlier\n");
     std::string files = filesIn(dir);
 
-    StartedProgram lock = startProgram("/usr/bin/mariadb",
-                        {"--no-defaults", "-h127.0.0.1", "-P" + std::to_string(server.port),
-                         "-uroot", "-p" + testPassword(), c.lockedDatabase},
-                        "LOCK TABLES " + ident(c.lockedTable) + " WRITE; SELECT SLEEP(600);\n");
-    ASSERT_TRUE(server.reaches("User sleep"));
+    TableLock lock(c.lockedDatabase, c.lockedTable, server.socketPath());
+    ASSERT_TRUE(lock.held());
 
     std::string harnessPort = std::getenv("MYSQL_TCP_PORT");
     setenv("MYSQL_TCP_PORT", std::to_string(server.port).c_str(), 1);
     StartedProgram program = startProgram(c.program, expandAll(c.args, dir));
     setenv("MYSQL_TCP_PORT", harnessPort.c_str(), 1);
 
-    bool waits = server.reaches("Waiting for table metadata lock");
+    bool waits = waitsForTableLock(program, "%", server.socketPath());
     server.stop();
     Outcome outcome = finishProgram(program);
-    finishProgram(lock);
+    lock.awaitEnd();
     ASSERT_TRUE(waits) << outcome.out << outcome.err;
 
     std::string said = outcome.out + outcome.err;

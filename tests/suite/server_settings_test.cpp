@@ -84,14 +84,11 @@ protected:
     static void SetUpTestSuite()
     {
         resetDatabases();
-        sql("vesk_data", readFile(sourceDir() + "/examples/station.sql") +
-                             "UPDATE runs SET numcombos = 20 WHERE idx = 1;"
-                             // Text that another character set would give otherwise.
-                             "UPDATE runs SET name = 'Increment 21 \u2013 baseline' WHERE idx = 1;");
-        sql("mysql", "CREATE OR REPLACE USER planner@'%' IDENTIFIED BY 'pw';"
-                     "GRANT SELECT ON vesk_data.* TO planner@'%';"
-                     "GRANT SELECT, INSERT, UPDATE, CREATE, DROP, ALTER,"
-                     " CREATE TEMPORARY TABLES ON vesk_output.* TO planner@'%';");
+        loadSampleStation("UPDATE runs SET numcombos = 20 WHERE idx = 1;"
+                          // Text that another character set would give otherwise.
+                          "UPDATE runs SET name = 'Increment 21 \u2013 baseline' WHERE idx = 1;");
+        sql("mysql", userWhoMay("planner", "SELECT, INSERT, UPDATE, CREATE, DROP, ALTER,"
+                                           " CREATE TEMPORARY TABLES"));
     }
 
     void SetUp() override
