@@ -21,7 +21,7 @@ std::vector<Row> allRows()
     return rows;
 }
 
-class BadInput : public testing::TestWithParam<Row> {
+class BadInput : public InTempDir<testing::TestWithParam<Row>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -34,14 +34,11 @@ protected:
 
     void SetUp() override
     {
-        dir = makeTempDir();
+        InTempDir::SetUp();
         sql("mysql", copyTables("pristine_data", "vesk_data", planningTables) +
                          copyTables("pristine_output", "vesk_output", outputTables));
     }
 
-    void TearDown() override { removeTree(dir); }
-
-    std::string dir;
 };
 
 std::string nameOf(const testing::TestParamInfo<Row>& info)

@@ -75,21 +75,18 @@ bool endsWithin(const StartedProgram& program, std::chrono::seconds limit)
     return hasEnded(program);
 }
 
-class ChangingTable : public ::testing::Test {
+class ChangingTable : public OnFreshDatabases<InTempDir<>> {
 protected:
     void SetUp() override
     {
-        dir = makeTempDir();
+        OnFreshDatabases::SetUp();
         report = dir + "/report.ps";
         combos = dir + "/combos.txt";
         graph = dir + "/graph.ps";
-        resetDatabases();
         sql("vesk_data", planning);
         sql("vesk_output", results);
         lockSession = ResultSet::makeConn("127.0.0.1", "root", testPassword(), "vesk_data");
     }
-    void TearDown() override { removeTree(dir); }
-
     std::vector<std::string> kelvoryArgs() const { return ::kelvoryArgs("7", report, combos); }
     std::vector<std::string> tressikArgs() const { return ::tressikArgs(graph, "fleen"); }
     std::vector<std::string> pordinArgs() const { return ::pordinArgs(graph, "10", "4", "fleen"); }
@@ -140,7 +137,7 @@ protected:
         EXPECT_EQ(filesIn(dir), listing) << what;
     }
 
-    std::string dir, report, combos, graph;
+    std::string report, combos, graph;
     Connection lockSession;
 };
 

@@ -233,7 +233,7 @@ void makeFile(const std::string& path, mode_t mode, uid_t uid, gid_t gid)
     chmod(path.c_str(), mode);
 }
 
-class OutputDocuments : public ::testing::Test {
+class OutputDocuments : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -284,13 +284,13 @@ protected:
         // The programs start with the signals' default actions, as from a shell.
         for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
             ::signal(signal, SIG_DFL);
-        dir = makeTempDir();
+        InTempDir::SetUp();
         chmod(dir.c_str(), 0755);
     }
     void TearDown() override
     {
         runProgram("/bin/chmod", {"-R", "u+rwx", dir});  // closed folders, when not root
-        removeTree(dir);
+        InTempDir::TearDown();
     }
 
     // A fresh folder for one case, its user who, with a spare folder of its
@@ -303,7 +303,6 @@ protected:
         return folder;
     }
 
-    std::string dir;
     int cases = 0;
 };
 

@@ -79,7 +79,7 @@ std::string fleenState()
     return sql("vesk_output", "SHOW TABLES; CHECKSUM TABLE fleen EXTENDED;");
 }
 
-class ServerSettings : public ::testing::Test {
+class ServerSettings : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -93,10 +93,9 @@ protected:
 
     void SetUp() override
     {
-        dir = makeTempDir();
+        InTempDir::SetUp();
         pipeline("root");
     }
-    void TearDown() override { removeTree(dir); }
 
     // halvane and the stand-in evaluator, run 1, as the given user.
     static void pipeline(const std::string& user)
@@ -123,8 +122,6 @@ protected:
         expectSuccess(runProgram("pordin", pordin), "pordin " + what);
         return readFile(report) + readFile(combos) + readFile(graph) + readFile(runtime);
     }
-
-    std::string dir;
 };
 
 // The settings a site may give every new session, globally or through

@@ -91,7 +91,7 @@ std::ostream& operator<<(std::ostream& out, const StoppedServerCase& c)
     return out << c.name;
 }
 
-class ServerStops : public testing::TestWithParam<StoppedServerCase> {
+class ServerStops : public InTempDir<testing::TestWithParam<StoppedServerCase>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -99,9 +99,6 @@ protected:
         sql("vesk_data", station);
         fillRun();
     }
-    void SetUp() override { dir = makeTempDir(); }
-    void TearDown() override { removeTree(dir); }
-    std::string dir;
 };
 
 TEST_P(ServerStops, WhileAProgramWaits)

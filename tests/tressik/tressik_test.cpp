@@ -44,7 +44,7 @@ std::vector<std::string> linesEndingWith(const std::string& text, const std::str
 
 const std::string usage = " <filename> [<host> <user> <pass> <table> <db> <outputdb>]\n";
 
-class TressikTest : public ::testing::Test {
+class TressikTest : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -60,12 +60,9 @@ protected:
 
     void SetUp() override
     {
-        dir = makeTempDir();
+        InTempDir::SetUp();
         sql("vesk_data", "DELETE FROM sums;");
     }
-    void TearDown() override { removeTree(dir); }
-
-    std::string dir;
 };
 
 TEST_F(TressikTest, FifteenFixedLinesWithDefaultSettings)
