@@ -141,17 +141,28 @@ std::vector<std::string> pordinArgs(const std::string& ticks, const std::string&
     return ::pordinArgs(file, ticks, order, table, pass);
 }
 
-Row fails(const std::string& name, const std::string& program, std::vector<std::string> args,
-          const std::string& message, const std::string& planning, const std::string& output)
+namespace {
+
+Row rowOf(const std::string& name, Kind kind, const std::string& program,
+          std::vector<std::string> args, const std::string& planning, const std::string& output)
 {
     Row row;
     row.name = name;
-    row.kind = Kind::MustFail;
+    row.kind = kind;
     row.program = program;
     row.args = std::move(args);
-    row.message = message;
     row.planning = planning;
     row.output = output;
+    return row;
+}
+
+}  // namespace
+
+Row fails(const std::string& name, const std::string& program, std::vector<std::string> args,
+          const std::string& message, const std::string& planning, const std::string& output)
+{
+    Row row = rowOf(name, Kind::MustFail, program, std::move(args), planning, output);
+    row.message = message;
     return row;
 }
 
@@ -159,13 +170,7 @@ Row succeeds(const std::string& name, const std::string& program, std::vector<st
              const std::string& planning, const std::string& output,
              std::function<void(const std::string&)> check)
 {
-    Row row;
-    row.name = name;
-    row.kind = Kind::MustSucceed;
-    row.program = program;
-    row.args = std::move(args);
-    row.planning = planning;
-    row.output = output;
+    Row row = rowOf(name, Kind::MustSucceed, program, std::move(args), planning, output);
     row.check = std::move(check);
     return row;
 }
