@@ -97,7 +97,8 @@ std::vector<Row> halvaneRows()
                      EXPECT_EQ(sql("information_schema",
                                    "SELECT COUNT(*) FROM columns WHERE table_name = " +
                                        sqlLiteral(nasty) + " AND column_name IN (" +
-                                       sqlLiteral(nasty + "f_ttl") + ", " + sqlLiteral(nasty + "f_xcd") + ")"),
+                                       sqlLiteral(nasty + "f_ttl") + ", " +
+                                       sqlLiteral(nasty + "f_xcd") + ")"),
                                "2\n");
                      // The constraint of that name still brings rack 5 with rack 4.
                      EXPECT_EQ(count(nasty, "SUBSTRING(selects, 5, 2) = '10'"), "0\n");

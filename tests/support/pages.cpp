@@ -12,7 +12,7 @@
 namespace {
 
 // Ghostscript on a file, quietly and safely, to the device.
-Outcome ghostscript(const std::string& device, std::vector<std::string> options,
+Outcome ghostscript(const std::string& device, const std::vector<std::string>& options,
                     const std::string& path)
 {
     std::vector<std::string> args = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device};
