@@ -180,7 +180,7 @@ std::vector<Row> halvaneRows()
                                  userWhoMay(user, others + temporary)));
         }
     }
-    // The rights on the run's own table alone, as the Parts' statements
+    // The rights on the run's own table alone, as halvane's statements
     // need them: no trial table can be made, and none is needed.
     rows.push_back(succeeds(
         "halvane_user_with_rights_on_its_table_only", "halvane",
