@@ -65,11 +65,11 @@ std::string evaluated()
                std::string("SELECT ") + evaluatedColumns + " FROM `odd``name` ORDER BY idx");
 }
 
-class Evaluator : public testing::Test {
+class Evaluator : public OnFreshDatabases<> {
 protected:
     void SetUp() override
     {
-        resetDatabases();
+        OnFreshDatabases::SetUp();
         sql("vesk_data", planning);
         sql("vesk_output", resultsTable);
     }

@@ -44,12 +44,7 @@ bool fallsThroughTheMiddle(const std::vector<double>& values)
     return high && middle && low;
 }
 
-class DemoPipeline : public testing::Test {
-protected:
-    void SetUp() override { out = makeTempDir(); }
-    void TearDown() override { removeTree(out); }
-    std::string out;
-};
+using DemoPipeline = InTempDir<>;
 
 }  // namespace
 
@@ -57,7 +52,7 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
 {
     Outcome demo = runProgram("/bin/bash", {sourceDir() + "/examples/demo", "--no-install",
                                             "--no-build", "--build", binDir() + "/..",
-                                            "--out", out});
+                                            "--out", dir});
     ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
     for (const char* stage : {"halvane:", "evaluator-standin:", "kelvory:", "tressik:", "pordin:",
                               "Converting the documents to PDF", "Server stopped"})
@@ -66,7 +61,7 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
 
     for (const char* document : {"kelvory", "tressik", "pordin"}) {
         for (const char* kind : {".ps", ".pdf"}) {
-            Rendering rendering = renderPostScript(out + "/" + document + kind);
+            Rendering rendering = renderPostScript(dir + "/" + document + kind);
             EXPECT_EQ(rendering.status, 0) << document << kind << ": " << rendering.messages;
             EXPECT_EQ(rendering.pages, 2) << document << kind;
         }
@@ -75,7 +70,7 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
     // A bar for each of the 42 racks but the two of partner "Unknown" and the
     // two never selectable (the status-3 rack brought in by the chain of
     // constraints has one); most stand between the extremes.
-    std::string report = readFile(out + "/kelvory.ps");
+    std::string report = readFile(dir + "/kelvory.ps");
     std::vector<std::string> bars = linesWith(report, " drawBar");
     EXPECT_EQ(bars.size(), 38u);
     EXPECT_EQ(linesWith(report, "(CRYO-ANALYZER) ").size(), 1u);
@@ -88,7 +83,7 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
 
     // Fifteen resource lines and the sample's extra one; the line of all
     // resources falls from 100 % through the middle sizes.
-    std::string graph = readFile(out + "/tressik.ps");
+    std::string graph = readFile(dir + "/tressik.ps");
     std::vector<std::string> lines = linesWith(graph, "] drawLine");
     ASSERT_EQ(lines.size(), 17u);  // the first is the prologue's example
     EXPECT_NE(lines[1].find("(square) 0 ["), std::string::npos);
@@ -97,7 +92,7 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
     EXPECT_NE(lines[16].find("(smalldiamond)"), std::string::npos);
 
     // A runtime point for every selection size with successful combinations.
-    std::string runtime = readFile(out + "/pordin.ps");
+    std::string runtime = readFile(dir + "/pordin.ps");
     size_t from = runtime.find("/DATAX\n[\n"), to = runtime.find("] def", from);
     ASSERT_NE(from, std::string::npos);
     std::istringstream values(runtime.substr(from + 9, to - from - 9));
@@ -109,7 +104,7 @@ TEST_F(DemoPipeline, RendersTheSampleStationsReportAndGraphs)
     for (size_t i = 1; i < hours.size(); ++i)
         EXPECT_GE(hours[i], hours[i - 1]);
 
-    std::vector<std::string> combos = linesWith(readFile(out + "/combos.txt"), "\t");
+    std::vector<std::string> combos = linesWith(readFile(dir + "/combos.txt"), "\t");
     EXPECT_GT(combos.size(), 2u);
     EXPECT_EQ(combos[0].rfind("FLUIDS-1\tCOMBUST\t", 0), 0u);
 }

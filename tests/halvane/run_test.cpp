@@ -134,10 +134,8 @@ struct Row {
 
 const std::string usageTail = " <idx> [<host> <user> <pass> <db> <outputdb>]\n";
 
-class HalvaneRun : public ::testing::Test {
+class HalvaneRun : public OnFreshDatabases<> {
 protected:
-    void SetUp() override { resetDatabases(); }
-
     static void plan(const std::string& statements) { sql("vesk_data", statements); }
     static std::string output(const std::string& statements)
     {

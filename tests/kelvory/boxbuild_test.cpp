@@ -63,11 +63,11 @@ struct LoadedRun {
     std::vector<Rack> racks;
 };
 
-class BoxBuildTest : public ::testing::Test {
+class BoxBuildTest : public OnFreshDatabases<> {
 protected:
     void SetUp() override
     {
-        resetDatabases();
+        OnFreshDatabases::SetUp();
         sql("vesk_data", station);
         Totals::partners.clear();
     }

@@ -154,19 +154,16 @@ void expectSameLines(const std::string& actual, const std::string& expected)
     EXPECT_EQ(actual, expected);
 }
 
-class ReportRunTest : public ::testing::Test {
+class ReportRunTest : public OnFreshDatabases<InTempDir<>> {
 protected:
     void SetUp() override
     {
-        resetDatabases();
+        OnFreshDatabases::SetUp();
         sql("vesk_data", planningFixture);
         sql("vesk_output", outputFixture);
-        folder = makeTempDir();
-        report = folder + "/report.ps";
-        combos = folder + "/combos.tsv";
+        report = dir + "/report.ps";
+        combos = dir + "/combos.tsv";
     }
-
-    void TearDown() override { removeTree(folder); }
 
     std::vector<std::string> settings(const std::string& db = "vesk_data",
                                       const std::string& outputdb = "vesk_output") const
@@ -181,19 +178,19 @@ protected:
         return runProgram("kelvory", args);
     }
 
-    // Runs kelvory with args from inside folder, where default names land.
+    // Runs kelvory with args from inside dir, where default names land.
     Outcome runInFolder(const std::vector<std::string>& args) const
     {
         char here[4096];
         if (!getcwd(here, sizeof here))
             return {};
-        EXPECT_EQ(chdir(folder.c_str()), 0);
+        EXPECT_EQ(chdir(dir.c_str()), 0);
         Outcome outcome = runProgram("kelvory", args);
         EXPECT_EQ(chdir(here), 0);
         return outcome;
     }
 
-    std::string folder, report, combos;
+    std::string report, combos;
 };
 
 TEST_F(ReportRunTest, WritesTheWholeReportAndTheCombinationsFile)
@@ -217,7 +214,7 @@ TEST_F(ReportRunTest, WritesTheWholeReportAndTheCombinationsFile)
     Rendering rendering = renderPostScript(report);
     EXPECT_EQ(rendering.status, 0) << rendering.messages;
     EXPECT_EQ(rendering.pages, 2) << rendering.messages;
-    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}));
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"combos.tsv", "report.ps"}));
 }
 
 // The columns of expectedColumns: for each, its heading and its entries
@@ -304,9 +301,9 @@ TEST_F(ReportRunTest, CommandLineTakesAllSettingsOrNone)
         Outcome outcome = runInFolder(args);
         EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         EXPECT_EQ(outcome.out, notice) << args.size() << " words";
-        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.txt", "kelvory.ps"}));
-        expectSameLines(readFile(folder + "/kelvory.ps"), expectedReport());
-        EXPECT_EQ(readFile(folder + "/combos.txt"), expectedCombos);
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"combos.txt", "kelvory.ps"}));
+        expectSameLines(readFile(dir + "/kelvory.ps"), expectedReport());
+        EXPECT_EQ(readFile(dir + "/combos.txt"), expectedCombos);
     }
 
     Outcome noDigits = runInFolder({"x7"});
@@ -335,7 +332,7 @@ TEST_F(ReportRunTest, AFailedRunLeavesEarlierFilesAsTheyWere)
          "Bad arguments to available(): \"RK3\" is not a rack name.\n"},
     };
     for (const Case& c : cases) {
-        removeTree(folder);
+        removeTree(dir);
         SetUp();
         writeFile(report, "old report\n");
         writeFile(combos, "old combos\n");
@@ -345,27 +342,27 @@ TEST_F(ReportRunTest, AFailedRunLeavesEarlierFilesAsTheyWere)
         EXPECT_EQ(outcome.out, c.message);
         EXPECT_EQ(readFile(report), "old report\n") << c.setup;
         EXPECT_EQ(readFile(combos), "old combos\n") << c.setup;
-        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"combos.tsv", "report.ps"}))
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"combos.tsv", "report.ps"}))
             << "no temporary left behind: " << c.setup;
     }
 }
 
 TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
 {
-    std::string missing = folder + "/missing/report.ps";
+    std::string missing = dir + "/missing/report.ps";
     std::vector<std::string> args = settings();
     args[0] = missing;
     args.insert(args.begin(), "7");
     Outcome outcome = runProgram("kelvory", args);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "Cannot write the file \"" + missing + "\".\n");
-    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{});
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{});
 
     // A combinations file that cannot be written leaves the report as it
-    // was; an empty name names no file (run in folder, where a temporary
+    // was; an empty name names no file (run in dir, where a temporary
     // for it would land).
     writeFile(report, "old report\n");
-    for (const std::string& badCombos : {folder + "/missing/combos.tsv", std::string()}) {
+    for (const std::string& badCombos : {dir + "/missing/combos.tsv", std::string()}) {
         args = settings();
         args[1] = badCombos;
         args.insert(args.begin(), "7");
@@ -373,7 +370,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(outcome.status, 1) << '"' << badCombos << '"';
         EXPECT_EQ(outcome.out, "Cannot write the file \"" + badCombos + "\".\n");
         EXPECT_EQ(readFile(report), "old report\n") << '"' << badCombos << '"';
-        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.ps"});
+        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
     }
 
     // A full device takes the text but cannot keep it.
@@ -393,7 +390,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "Cannot write the file \"/dev/full\".\n");
         EXPECT_EQ(readFile(report), "old report\n");
-        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.ps"});
+        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"report.ps"});
     }
 
     // An immutable combinations file (where the system lets a test mark it
@@ -416,7 +413,7 @@ TEST_F(ReportRunTest, AFileThatCannotBeWrittenIsAFailure)
             std::vector<std::string> left = {"combos.tsv"};
             if (hadReport)
                 left.push_back("report.ps");
-            EXPECT_EQ(entriesOf(folder), left);
+            EXPECT_EQ(entriesOf(dir), left);
         }
         EXPECT_EQ(system(("chattr -i '" + combos + "'").c_str()), 0);
         EXPECT_EQ(readFile(combos), "old combos\n");

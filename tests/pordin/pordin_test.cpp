@@ -9,7 +9,7 @@ namespace {
 const std::string usage =
     " <filename> <ticksize> <order> [<host> <user> <pass> <table> <outputdb>]\n";
 
-class PordinTest : public ::testing::Test {
+class PordinTest : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -29,17 +29,11 @@ protected:
         sql("vesk_output", rows.str());
     }
 
-    void SetUp() override { dir = makeTempDir(); }
-    void TearDown() override { removeTree(dir); }
-
     std::vector<std::string> args(const std::string& ticks, const std::string& order,
                                   const std::string& table)
     {
-        return {dir + "/runtime.ps", ticks, order, "127.0.0.1", "root", testPassword(), table,
-                "vesk_output"};
+        return pordinArgs(dir + "/runtime.ps", ticks, order, table);
     }
-
-    std::string dir;
 };
 
 TEST_F(PordinTest, SuccessAgainstAverageRuntimeWithDefaults)

@@ -67,78 +67,35 @@ const std::string changed =
 const std::string recreated =
     "Failure to execute: \n\tTable definition has changed, please retry transaction\n";
 
-// Whether the process has ended (and waits to be collected).
-bool hasEnded(int pid)
-{
-    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    size_t close = stat.rfind(')');
-    return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
-}
-
 bool endsWithin(const StartedProgram& program, std::chrono::seconds limit)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!hasEnded(program.pid) && std::chrono::steady_clock::now() < deadline)
+    while (!hasEnded(program) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return hasEnded(program.pid);
+    return hasEnded(program);
 }
 
-class ChangingTable : public ::testing::Test {
+class ChangingTable : public OnFreshDatabases<InTempDir<>> {
 protected:
     void SetUp() override
     {
-        dir = makeTempDir();
+        OnFreshDatabases::SetUp();
         report = dir + "/report.ps";
         combos = dir + "/combos.txt";
         graph = dir + "/graph.ps";
-        resetDatabases();
         sql("vesk_data", planning);
         sql("vesk_output", results);
         lockSession = ResultSet::makeConn("127.0.0.1", "root", testPassword(), "vesk_data");
-        watchSession = ResultSet::makeConn("127.0.0.1", "root", testPassword(), "vesk_data");
     }
-    void TearDown() override { removeTree(dir); }
-
-    std::vector<std::string> kelvoryArgs() const
-    {
-        return {"7", report, combos, "127.0.0.1", "root", testPassword(), "vesk_data",
-                "vesk_output"};
-    }
-    std::vector<std::string> tressikArgs() const
-    {
-        return {graph, "127.0.0.1", "root", testPassword(), "fleen", "vesk_data", "vesk_output"};
-    }
-    std::vector<std::string> pordinArgs() const
-    {
-        return {graph, "10", "4", "127.0.0.1", "root", testPassword(), "fleen", "vesk_output"};
-    }
+    std::vector<std::string> kelvoryArgs() const { return ::kelvoryArgs("7", report, combos); }
+    std::vector<std::string> tressikArgs() const { return ::tressikArgs(graph, "fleen"); }
+    std::vector<std::string> pordinArgs() const { return ::pordinArgs(graph, "10", "4", "fleen"); }
 
     void onLockSession(const std::string& statement)
     {
         ResultSet rs(&lockSession);
         rs.query << statement;
         rs.store();
-    }
-
-    // True once a statement like pattern waits for a table lock; false when
-    // the program ends before it gets there.
-    bool waitsAt(const StartedProgram& program, const std::string& pattern)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            ResultSet rs(&watchSession);
-            rs.query << "select count(*) from information_schema.processlist"
-                     << " where state = 'Waiting for table metadata lock' and info like "
-                     << rs.escapedLiteral(pattern);
-            rs.store();
-            rs.next();
-            if (double(rs[0]) > 0)
-                return true;
-            if (hasEnded(program.pid))
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
     }
 
     // Runs program with table locked; once it waits at the statement like
@@ -150,7 +107,7 @@ protected:
     {
         onLockSession("LOCK TABLES " + table + " WRITE");
         StartedProgram started = startProgram(program, args);
-        bool waited = waitsAt(started, pattern);
+        bool waited = waitsForTableLock(started, pattern);
         if (mustWait) {
             EXPECT_TRUE(waited) << program << " never waited at " << pattern;
         }
@@ -180,8 +137,8 @@ protected:
         EXPECT_EQ(filesIn(dir), listing) << what;
     }
 
-    std::string dir, report, combos, graph;
-    Connection lockSession, watchSession;
+    std::string report, combos, graph;
+    Connection lockSession;
 };
 
 // kelvory's main reads the table first; the box-build analysis waits at
@@ -245,7 +202,7 @@ TEST_F(ChangingTable, KelvoryRefusesATableRebuiltBetweenItsReadings)
     std::string listing = writeEarlier({report, combos});
     onLockSession("LOCK TABLES modules WRITE");
     StartedProgram kelvory = startProgram("kelvory", kelvoryArgs());
-    ASSERT_TRUE(waitsAt(kelvory, boxBuildModules));
+    ASSERT_TRUE(waitsForTableLock(kelvory, boxBuildModules));
 
     StartedProgram halvane = startProgram("halvane", {"7"});
     bool halvaneEnded = endsWithin(halvane, std::chrono::seconds(120));
@@ -303,7 +260,7 @@ TEST_F(ChangingTable, ATableRecreatedUnderTheSnapshotStopsTheReader)
         std::string listing = writeEarlier(c.files);
         onLockSession("LOCK TABLES vesk_output.fleen WRITE");
         StartedProgram started = startProgram(c.program, c.args);
-        EXPECT_TRUE(waitsAt(started, c.pattern));
+        EXPECT_TRUE(waitsForTableLock(started, c.pattern));
         onLockSession("ALTER TABLE vesk_output.fleen FORCE");
         onLockSession("UNLOCK TABLES");
         expectRefused(finishProgram(started), false, recreated, c.files, listing, c.program);

@@ -19,14 +19,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -127,58 +123,11 @@ public:
         return finishProgram(started);
     }
     int pid() const { return started.pid; }
+    const StartedProgram& process() const { return started; }
 
 private:
     StartedProgram started;
     bool finished = false;
-};
-
-bool eventually(const std::function<bool()>& holds)
-{
-    for (int i = 0; i < 600; ++i) {
-        if (holds())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool serverReaches(const std::string& state)
-{
-    return eventually([&] {
-        return sql("information_schema",
-                   "SELECT COUNT(*) FROM processlist WHERE state = '" + state + "'") != "0\n";
-    });
-}
-
-// Another session holds the results table locked, so that a program that
-// reads it waits on the server until the hold is released.
-class TableHold {
-public:
-    TableHold()
-        : client(As::Tester, "/usr/bin/mariadb",
-                 {"--no-defaults", "--socket=" + std::string(std::getenv("SUITE_DB_SOCKET")),
-                  "-uroot", "vesk_output"},
-                 "LOCK TABLES fleen1 WRITE; SELECT SLEEP(600);\n")
-    {
-    }
-    bool holding() { return serverReaches("User sleep"); }
-    void release()
-    {
-        if (released)
-            return;
-        released = true;
-        std::string id = sql("information_schema",
-                             "SELECT id FROM processlist WHERE state = 'User sleep'");
-        if (!id.empty())
-            sql("mysql", "KILL " + id);
-        client.finish();
-    }
-    ~TableHold() { release(); }
-
-private:
-    Running client;
-    bool released = false;
 };
 
 // The kernel function a process waits in while it opens a FIFO that has
@@ -189,57 +138,6 @@ bool waitsOpeningAFifo(int pid)
         std::string waitsIn = readFile("/proc/" + std::to_string(pid) + "/wchan");
         return waitsIn == "wait_for_partner" || waitsIn == "fifo_open";
     });
-}
-
-// An entry's extended attributes (its ACL among them), names and values,
-// without following a link.
-std::string attributesOf(const std::string& path)
-{
-    std::string names(65536, '\0');
-    ssize_t length = llistxattr(path.c_str(), &names[0], names.size());
-    names.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    std::vector<std::string> sorted;
-    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1)
-        sorted.push_back(names.c_str() + at);
-    std::sort(sorted.begin(), sorted.end());
-    std::string all;
-    for (const std::string& name : sorted) {
-        std::string value(65536, '\0');
-        ssize_t size = lgetxattr(path.c_str(), name.c_str(), &value[0], value.size());
-        value.resize(size > 0 ? static_cast<size_t>(size) : 0);
-        all += " " + name + "=" + std::to_string(std::hash<std::string>()(value));
-    }
-    return all;
-}
-
-// Everything under a folder that a run may change, one line per entry:
-// name, type and mode, owner, group, links, inode, attributes, a link's
-// text and, with contents, a file's content.
-std::string snapshot(const std::string& dir, bool contents = true,
-                     const std::string& prefix = "")
-{
-    std::string listing;
-    for (const std::string& name : entriesOf(dir)) {
-        std::string path = dir + "/" + name;
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0)
-            continue;
-        std::ostringstream line;
-        line << prefix << name << " " << std::oct << info.st_mode << std::dec << " "
-             << info.st_uid << ":" << info.st_gid << " " << info.st_nlink << " " << info.st_ino
-             << attributesOf(path);
-        if (S_ISLNK(info.st_mode)) {
-            char text[4096];
-            ssize_t length = readlink(path.c_str(), text, sizeof text);
-            line << " -> " << std::string(text, length > 0 ? static_cast<size_t>(length) : 0);
-        } else if (S_ISREG(info.st_mode) && contents) {
-            line << " " << std::hash<std::string>()(readFile(path));
-        }
-        listing += line.str() + "\n";
-        if (S_ISDIR(info.st_mode))
-            listing += snapshot(path, contents, prefix + name + "/");
-    }
-    return listing;
 }
 
 // A snapshot's lines but those of one entry and of the spare folder.
@@ -277,40 +175,32 @@ struct Document {
     std::function<std::string(const std::string& spare)> failureSays;
 };
 
-std::vector<std::string> kelvoryArgs(const std::string& report, const std::string& combos)
-{
-    return {"1", report, combos, "127.0.0.1", "root", testPassword(), "vesk_data", "vesk_output"};
-}
-
 const Document documents[] = {
     // The combinations file cannot be written: found at its step, after
     // the report was opened and its first sections written.
     {"kelvory_report", "kelvory", &referenceReport,
      [](const std::string& target, const std::string& spare, bool failing) {
-         return kelvoryArgs(target, spare + (failing ? "/missing/combos.txt" : "/combos.txt"));
+         return kelvoryArgs("1", target,
+                            spare + (failing ? "/missing/combos.txt" : "/combos.txt"));
      },
      [](const std::string& spare) { return cannotWrite(spare + "/missing/combos.txt"); }},
     // A report on a full device: found once the combinations are written.
     {"kelvory_combinations", "kelvory", &referenceCombos,
      [](const std::string& target, const std::string& spare, bool failing) {
-         return kelvoryArgs(failing ? "/dev/full" : spare + "/report.ps", target);
+         return kelvoryArgs("1", failing ? "/dev/full" : spare + "/report.ps", target);
      },
      [](const std::string&) { return cannotWrite("/dev/full"); }},
     // A refused login: tressik opens its file and writes the prologue first.
     {"tressik", "tressik", &referenceTressik,
      [](const std::string& target, const std::string&, bool failing) {
-         return std::vector<std::string>{target,  "127.0.0.1", "root",
-                                         failing ? "wrong" : testPassword(),
-                                         "fleen1", "vesk_data", "vesk_output"};
+         return tressikArgs(target, "fleen1", failing ? "wrong" : testPassword());
      },
      [](const std::string&) { return std::string("Failed to connect to database: "); }},
     // pordin opens its file only after its one statement: a refused login
     // fails before that.
     {"pordin", "pordin", &referencePordin,
      [](const std::string& target, const std::string&, bool failing) {
-         return std::vector<std::string>{target, "10", "10", "127.0.0.1", "root",
-                                         failing ? "wrong" : testPassword(), "fleen1",
-                                         "vesk_output"};
+         return pordinArgs(target, "10", "10", "fleen1", failing ? "wrong" : testPassword());
      },
      [](const std::string&) { return std::string("Failed to connect to database: "); }},
 };
@@ -339,7 +229,7 @@ void makeFile(const std::string& path, mode_t mode, uid_t uid, gid_t gid)
     chmod(path.c_str(), mode);
 }
 
-class OutputDocuments : public ::testing::Test {
+class OutputDocuments : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -348,10 +238,9 @@ protected:
         setrlimit(RLIMIT_CORE, &noCore);
         resetDatabases();
         sql("vesk_data", station);
-        for (const char* program : {"halvane", "evaluator-standin"}) {
-            Outcome outcome = runProgram(program, {"1"});
-            ASSERT_EQ(outcome.status, 0) << program << ": " << outcome.out << outcome.err;
-        }
+        fillRun();
+        if (HasFatalFailure())
+            return;
         programs = binDir();
         if (asRoot()) {
             programs = makeTempDir();
@@ -361,7 +250,7 @@ protected:
         }
         std::string dir = makeTempDir();
         const std::pair<const char*, std::vector<std::string>> runs[] = {
-            {"kelvory", kelvoryArgs(dir + "/report.ps", dir + "/combos.txt")},
+            {"kelvory", kelvoryArgs("1", dir + "/report.ps", dir + "/combos.txt")},
             {"tressik", tressikGraph.commandLine(dir + "/t.ps", dir, false)},
             {"pordin", pordinGraph.commandLine(dir + "/p.ps", dir, false)},
         };
@@ -391,13 +280,13 @@ protected:
         // The programs start with the signals' default actions, as from a shell.
         for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
             ::signal(signal, SIG_DFL);
-        dir = makeTempDir();
+        InTempDir::SetUp();
         chmod(dir.c_str(), 0755);
     }
     void TearDown() override
     {
         runProgram("/bin/chmod", {"-R", "u+rwx", dir});  // closed folders, when not root
-        removeTree(dir);
+        InTempDir::TearDown();
     }
 
     // A fresh folder for one case, its user who, with a spare folder of its
@@ -410,7 +299,6 @@ protected:
         return folder;
     }
 
-    std::string dir;
     int cases = 0;
 };
 
@@ -894,7 +782,7 @@ TEST_F(OutputDocuments, KelvoryRefusesOneFileForBothDocuments)
         pair.setUp(folder);
         std::string before = snapshot(folder);
         std::string report = folder + "/" + pair.report, combos = folder + "/" + pair.combos;
-        Outcome outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, combos));
+        Outcome outcome = runAs(As::Tester, "kelvory", kelvoryArgs("1", report, combos));
         expectFailureMessages(outcome, true,
                               "The report \"" + report + "\" and the combinations file \"" +
                                   combos + "\" are the same file.\n",
@@ -902,7 +790,7 @@ TEST_F(OutputDocuments, KelvoryRefusesOneFileForBothDocuments)
         EXPECT_EQ(snapshot(folder), before) << pair.what;
     }
     // A device is written as the run goes, as a plain open writes it.
-    Outcome discarded = runAs(As::Tester, "kelvory", kelvoryArgs("/dev/null", "/dev/null"));
+    Outcome discarded = runAs(As::Tester, "kelvory", kelvoryArgs("1", "/dev/null", "/dev/null"));
     EXPECT_EQ(discarded.status, 0) << discarded.out << discarded.err;
 }
 
@@ -924,7 +812,7 @@ TEST_F(OutputDocuments, KelvoryLeavesTheCombinationsFileWhenTheReportMeetsTheSiz
     std::vector<std::string> args = {"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=" + limit +
                                                " \"$@\"",
                                      "limited", programs + "/kelvory"};
-    for (const std::string& arg : kelvoryArgs(report, combos))
+    for (const std::string& arg : kelvoryArgs("1", report, combos))
         args.push_back(arg);
     Outcome outcome = runProgram("/bin/bash", args);
     expectFailureMessages(outcome, true, cannotWrite(report), "", "report over the limit");
@@ -976,10 +864,10 @@ TEST_F(OutputDocuments, KelvoryLeavesBothFilesAsTheyWereWhenEitherCannotBeComple
         }
         std::string before = snapshot(folder);
         Outcome outcome = pair.fullDisk
-                              ? runAs(As::Tester, "kelvory", kelvoryArgs(report, combos))
+                              ? runAs(As::Tester, "kelvory", kelvoryArgs("1", report, combos))
                               : runProgram("/usr/bin/prlimit",
                                            underSizeLimit("5000", "kelvory",
-                                                          kelvoryArgs(report, combos)));
+                                                          kelvoryArgs("1", report, combos)));
         EXPECT_EQ(outcome.signal, 0) << pair.what << ": " << strsignal(outcome.signal);
         expectFailureMessages(outcome, true, cannotWrite(pair.reportFails ? report : combos), "",
                               pair.what);
@@ -987,7 +875,7 @@ TEST_F(OutputDocuments, KelvoryLeavesBothFilesAsTheyWereWhenEitherCannotBeComple
 
         if (disk)
             disk->free();
-        outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, combos));
+        outcome = runAs(As::Tester, "kelvory", kelvoryArgs("1", report, combos));
         EXPECT_EQ(outcome.status, 0) << pair.what << ": " << outcome.out << outcome.err;
         EXPECT_TRUE(readFile(report) == referenceReport) << pair.what;
         EXPECT_TRUE(readFile(combos) == referenceCombos) << pair.what;
@@ -1003,7 +891,7 @@ TEST_F(OutputDocuments, KelvoryRefusesTheReportBeforeTheCombinationsFileIsOpened
     // Standard output a pipe, as in "kelvory ... /dev/stdout ... | less".
     std::vector<std::string> piped = {"-c", "set -o pipefail; \"$@\" | cat", "piped",
                                       programs + "/kelvory"};
-    for (const std::string& arg : kelvoryArgs(report, "/dev/stdout"))
+    for (const std::string& arg : kelvoryArgs("1", report, "/dev/stdout"))
         piped.push_back(arg);
     Outcome outcome = runProgram("/bin/bash", piped);
     expectFailureMessages(outcome, true, cannotWrite(report), "", "/dev/stdout through a pipe");
@@ -1011,7 +899,7 @@ TEST_F(OutputDocuments, KelvoryRefusesTheReportBeforeTheCombinationsFileIsOpened
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // so that a writer need not wait
     ASSERT_GE(reader, 0);
-    outcome = runAs(As::Tester, "kelvory", kelvoryArgs(report, fifo));
+    outcome = runAs(As::Tester, "kelvory", kelvoryArgs("1", report, fifo));
     char byte;
     EXPECT_EQ(read(reader, &byte, 1), 0) << "the FIFO received text";
     close(reader);
@@ -1046,18 +934,18 @@ TEST_F(OutputDocuments, ASignalEndsTheRunWithoutDebris)
                            .commandLine(target, folder + "/spare", false);
             } else {
                 ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0644), 0);
-                args = kelvoryArgs(target, folder + "/fifo");
+                args = kelvoryArgs("1", target, folder + "/fifo");
             }
             std::string before = snapshot(folder);
 
-            std::unique_ptr<TableHold> hold;
+            std::unique_ptr<TableLock> hold;
             if (wait.onTheServer) {
-                hold.reset(new TableHold);
-                ASSERT_TRUE(hold->holding()) << what;
+                hold.reset(new TableLock("vesk_output", "fleen1"));
+                ASSERT_TRUE(hold->held()) << what;
             }
             Running program(As::Tester, wait.program, args);
             if (wait.onTheServer) {
-                ASSERT_TRUE(serverReaches("Waiting for table metadata lock")) << what;
+                ASSERT_TRUE(waitsForTableLock(program.process())) << what;
             } else {
                 ASSERT_TRUE(waitsOpeningAFifo(program.pid())) << what;
             }
@@ -1080,13 +968,13 @@ TEST_F(OutputDocuments, ASignalIgnoredAtTheStartStaysIgnored)
         std::string folder = freshCase(As::Tester);
         std::string target = folder + "/doc";
         writeFile(target, "earlier text\n");
-        TableHold hold;
-        ASSERT_TRUE(hold.holding()) << what;
+        TableLock hold("vesk_output", "fleen1");
+        ASSERT_TRUE(hold.held()) << what;
         ::signal(signal, SIG_IGN);
         Running program(As::Tester, "tressik",
                         tressikGraph.commandLine(target, folder + "/spare", false));
         ::signal(signal, SIG_DFL);
-        ASSERT_TRUE(serverReaches("Waiting for table metadata lock")) << what;
+        ASSERT_TRUE(waitsForTableLock(program.process())) << what;
         kill(program.pid(), signal);
         hold.release();
         Outcome outcome = program.finish();
@@ -1114,19 +1002,19 @@ TEST_F(OutputDocuments, WhileARunIsHeldTheFileBehindALinkIsUntouched)
 
         bool graph = std::string(program) == "tressik";
         std::string fifo = folder + "/fifo";
-        std::unique_ptr<TableHold> hold;
+        std::unique_ptr<TableLock> hold;
         std::vector<std::string> args;
         if (graph) {
-            hold.reset(new TableHold);
-            ASSERT_TRUE(hold->holding());
+            hold.reset(new TableLock("vesk_output", "fleen1"));
+            ASSERT_TRUE(hold->held());
             args = tressikGraph.commandLine(link, folder + "/spare", false);
         } else {
             ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-            args = kelvoryArgs(link, fifo);
+            args = kelvoryArgs("1", link, fifo);
         }
         Running run(As::Tester, program, args);
         if (graph) {
-            ASSERT_TRUE(serverReaches("Waiting for table metadata lock")) << program;
+            ASSERT_TRUE(waitsForTableLock(run.process())) << program;
         } else {
             ASSERT_TRUE(waitsOpeningAFifo(run.pid())) << program;
         }

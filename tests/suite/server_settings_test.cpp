@@ -79,27 +79,23 @@ std::string fleenState()
     return sql("vesk_output", "SHOW TABLES; CHECKSUM TABLE fleen EXTENDED;");
 }
 
-class ServerSettings : public ::testing::Test {
+class ServerSettings : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
         resetDatabases();
-        sql("vesk_data", readFile(sourceDir() + "/examples/station.sql") +
-                             "UPDATE runs SET numcombos = 20 WHERE idx = 1;"
-                             // Text that another character set would give otherwise.
-                             "UPDATE runs SET name = 'Increment 21 \u2013 baseline' WHERE idx = 1;");
-        sql("mysql", "CREATE OR REPLACE USER planner@'%' IDENTIFIED BY 'pw';"
-                     "GRANT SELECT ON vesk_data.* TO planner@'%';"
-                     "GRANT SELECT, INSERT, UPDATE, CREATE, DROP, ALTER,"
-                     " CREATE TEMPORARY TABLES ON vesk_output.* TO planner@'%';");
+        loadSampleStation("UPDATE runs SET numcombos = 20 WHERE idx = 1;"
+                          // Text that another character set would give otherwise.
+                          "UPDATE runs SET name = 'Increment 21 \u2013 baseline' WHERE idx = 1;");
+        sql("mysql", userWhoMay("planner", "SELECT, INSERT, UPDATE, CREATE, DROP, ALTER,"
+                                           " CREATE TEMPORARY TABLES"));
     }
 
     void SetUp() override
     {
-        dir = makeTempDir();
+        InTempDir::SetUp();
         pipeline("root");
     }
-    void TearDown() override { removeTree(dir); }
 
     // halvane and the stand-in evaluator, run 1, as the given user.
     static void pipeline(const std::string& user)
@@ -126,8 +122,6 @@ protected:
         expectSuccess(runProgram("pordin", pordin), "pordin " + what);
         return readFile(report) + readFile(combos) + readFile(graph) + readFile(runtime);
     }
-
-    std::string dir;
 };
 
 // The settings a site may give every new session, globally or through

@@ -6,7 +6,50 @@
 #include <cmath>
 #include <sstream>
 
-#include "support.h"
+#include "files.h"
+#include "processes.h"
+
+namespace {
+
+// Ghostscript on a file, quietly and safely, to the device.
+Outcome ghostscript(const std::string& device, const std::vector<std::string>& options,
+                    const std::string& path)
+{
+    std::vector<std::string> args = {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(path);
+    return runProgram("/usr/bin/gs", args);
+}
+
+}  // namespace
+
+Rendering renderPostScript(const std::string& path)
+{
+    Outcome outcome = ghostscript("bbox", {}, path);
+    Rendering rendering;
+    rendering.status = outcome.status;
+    rendering.messages = outcome.out + outcome.err;
+    std::istringstream lines(outcome.err);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("%%BoundingBox:", 0) == 0)
+            ++rendering.pages;
+    return rendering;
+}
+
+std::string postScriptText(const std::string& path)
+{
+    return ghostscript("txtwrite", {"-sOutputFile=-"}, path).out;
+}
+
+void expectCleanRendering(const std::string& path, int pages)
+{
+    Rendering rendering = renderPostScript(path);
+    EXPECT_EQ(rendering.status, 0) << path << ":\n" << rendering.messages;
+    EXPECT_EQ(rendering.pages, pages) << path << ":\n" << rendering.messages;
+    EXPECT_EQ(rendering.messages.find("Error"), std::string::npos)
+        << path << ":\n" << rendering.messages;
+}
 
 Colour rgb(double red, double green, double blue)
 {
@@ -157,10 +200,10 @@ std::vector<PageImage> renderPages(const std::string& path, double dpi)
 {
     std::ostringstream resolution;
     resolution << "-r" << dpi;
-    Outcome gs = runProgram("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                            "-sDEVICE=ppmraw", resolution.str(),
-                                            "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
-                                            "-sOutputFile=-", path});
+    Outcome gs = ghostscript("ppmraw",
+                             {resolution.str(), "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                              "-sOutputFile=-"},
+                             path);
     std::vector<PageImage> pages;
     EXPECT_EQ(gs.status, 0) << path << ": " << gs.err;
     const std::string& data = gs.out;
@@ -210,9 +253,7 @@ std::string unescaped(const std::string& text)
 
 std::vector<ShownText> shownTexts(const std::string& path, double pageHeight)
 {
-    Outcome gs = runProgram("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                            "-sDEVICE=txtwrite", "-dTextFormat=0",
-                                            "-sOutputFile=-", path});
+    Outcome gs = ghostscript("txtwrite", {"-dTextFormat=0", "-sOutputFile=-"}, path);
     EXPECT_EQ(gs.status, 0) << path << ": " << gs.err;
     std::vector<ShownText> texts;
     int page = -1;

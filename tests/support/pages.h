@@ -1,5 +1,6 @@
 // What a PostScript document shows on its pages, as Ghostscript paints
-// them: the colour under any point, and where each piece of text stands.
+// them: whether it renders cleanly, the colour under any point, and where
+// each piece of text stands.
 // Every position is in PostScript points from the page's lower-left
 // corner, y growing upward, as the document itself measures.
 #ifndef TEST_PAGES_H
@@ -7,6 +8,22 @@
 
 #include <string>
 #include <vector>
+
+// Ghostscript's verdict on a PostScript file.
+struct Rendering {
+    int status = -1;      // gs exit status
+    int pages = 0;        // pages it showed
+    std::string messages; // what it printed (errors included)
+};
+Rendering renderPostScript(const std::string& path);
+
+// The text a PostScript file shows, as Ghostscript's text device lays it
+// out (one line per text line of the page, pages one after another).
+std::string postScriptText(const std::string& path);
+
+// Fails the calling test unless Ghostscript shows the file as the given
+// number of pages without an error.
+void expectCleanRendering(const std::string& path, int pages);
 
 // The document's own units, in points.
 const double inch = 72;

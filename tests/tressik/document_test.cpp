@@ -132,7 +132,9 @@ TEST(Prologue, SectionsInOrder)
 
 // Every glyph, a long line, labels and a table with extra rows through a
 // real interpreter.
-TEST(Document, RendersTwoPagesWithoutErrors)
+using Document = InTempDir<>;
+
+TEST_F(Document, RendersTwoPagesWithoutErrors)
 {
     std::vector<Line> lines;
     std::ostringstream doc;
@@ -157,10 +159,8 @@ TEST(Document, RendersTwoPagesWithoutErrors)
         drawRow(doc, static_cast<int>(row), lines[row].points);
     printTableFooter(doc);
 
-    std::string dir = makeTempDir();
     writeFile(dir + "/graph.ps", doc.str());
     expectCleanRendering(dir + "/graph.ps", 2);
-    removeTree(dir);
 }
 
 // The graph's geometry as the document defines it, in points: 37 cells
@@ -206,10 +206,12 @@ std::string graphFile(const std::string& dir, const std::string& body, int numpo
     return path;
 }
 
+using GraphPicture = InTempDir<>;
+
 // Three lines over all 37 cells, each step level, of one percentage point
 // or of ten and more, so that no line crosses a glyph's corners; no point
 // near a grid line or the tick labels. Two labels away from the lines.
-TEST(GraphPicture, GlyphsAtEveryPointAndLabelsAtTheirPoints)
+TEST_F(GraphPicture, GlyphsAtEveryPointAndLabelsAtTheirPoints)
 {
     struct Drawn {
         const char* colour;
@@ -238,7 +240,6 @@ TEST(GraphPicture, GlyphsAtEveryPointAndLabelsAtTheirPoints)
     for (const Drawn& line : lines)
         drawLine(body, line.colour, line.glyph, line.points);
     body << "0 0 0 setrgbcolor\n5 72.5 (Upmass) drawLabel\n20 33.5 (Crew \\(T\\)) drawLabel\n";
-    std::string dir = makeTempDir();
     std::string path = graphFile(dir, body.str(), numTicks, {}, {});
     std::vector<PageImage> pages = renderPages(path);
     ASSERT_EQ(pages.size(), 2u);
@@ -274,12 +275,11 @@ TEST(GraphPicture, GlyphsAtEveryPointAndLabelsAtTheirPoints)
         EXPECT_NEAR(shown.x, x + 0.6 * inch, 1) << label.text;
         EXPECT_NEAR(shown.y, y - 3, 1) << label.text;
     }
-    removeTree(dir);
 }
 
 // Each glyph alone at a point: where it paints and where it must not, as
 // offsets in points from the point (GS is 3 points).
-TEST(GraphPicture, GlyphsPaintTheirShapes)
+TEST_F(GraphPicture, GlyphsPaintTheirShapes)
 {
     struct Shape {
         const char* glyph;
@@ -316,7 +316,6 @@ TEST(GraphPicture, GlyphsPaintTheirShapes)
     for (const Shape& shape : shapes)
         drawLine(body, "0 0 1", shape.glyph, {percents[n++]});
     body << "0 0 0 setrgbcolor\n";
-    std::string dir = makeTempDir();
     std::vector<PageImage> pages = renderPages(graphFile(dir, body.str(), 1, {}, {}));
     ASSERT_EQ(pages.size(), 2u);
     n = 0;
@@ -329,16 +328,13 @@ TEST(GraphPicture, GlyphsPaintTheirShapes)
             EXPECT_TRUE(near(pages[0].at(x + at.first, y + at.second), white))
                 << shape.glyph << " paints " << at.first << ", " << at.second;
     }
-    removeTree(dir);
 }
 
 // The x axis: the selection sizes 1 to 37 as page 1 shows them, each
 // centred in its cell just below the 50 % line, and no other number there.
-TEST(GraphPicture, TickLabelsOneToThirtySevenCentredInTheirCells)
+TEST_F(GraphPicture, TickLabelsOneToThirtySevenCentredInTheirCells)
 {
-    std::string dir = makeTempDir();
     std::vector<ShownText> texts = shownTexts(graphFile(dir, "", numTicks, {}, {}), pageHeight);
-    removeTree(dir);
     std::vector<ShownText> numbers;
     for (const ShownText& shown : texts)
         if (shown.page == 0 && shown.text.find_first_not_of("0123456789") == std::string::npos)
@@ -355,7 +351,7 @@ TEST(GraphPicture, TickLabelsOneToThirtySevenCentredInTheirCells)
 
 // Page 2: 15 fixed rows and one extra, four cells each; value i + n / 10
 // in row i, cell n.
-TEST(GraphPicture, TableRowsCellsAndShading)
+TEST_F(GraphPicture, TableRowsCellsAndShading)
 {
     const int cells = 4;
     std::vector<std::vector<double>> rows;
@@ -364,7 +360,6 @@ TEST(GraphPicture, TableRowsCellsAndShading)
         for (int n = 0; n < cells; ++n)
             rows.back().push_back(i + n / 10.0);
     }
-    std::string dir = makeTempDir();
     std::string path = graphFile(dir, "", cells, {"Radiation"}, rows);
     std::vector<ShownText> texts = shownTexts(path, pageHeight);
     const double top = 7 * inch, left = 0.5 * inch;
@@ -393,7 +388,6 @@ TEST(GraphPicture, TableRowsCellsAndShading)
                    "label grid");
     expectGreyRows(pages[1], {left + textCell, bottom, left + textCell + cells * numberCell, top},
                    fontSize, everySecond, "number grid");
-    removeTree(dir);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::vector<std::string> linesEndingWith(const std::string& text, const std::str
 
 const std::string usage = " <filename> [<host> <user> <pass> <table> <db> <outputdb>]\n";
 
-class TressikTest : public ::testing::Test {
+class TressikTest : public InTempDir<> {
 protected:
     static void SetUpTestSuite()
     {
@@ -60,12 +60,9 @@ protected:
 
     void SetUp() override
     {
-        dir = makeTempDir();
+        InTempDir::SetUp();
         sql("vesk_data", "DELETE FROM sums;");
     }
-    void TearDown() override { removeTree(dir); }
-
-    std::string dir;
 };
 
 TEST_F(TressikTest, FifteenFixedLinesWithDefaultSettings)
@@ -167,8 +164,7 @@ TEST_F(TressikTest, EveryFixedLineReadsItsColumnWithItsGlyphColourAndName)
     sql("vesk_output", setup);
 
     std::string path = dir + "/fixed.ps";
-    Outcome outcome = runProgram("tressik", {path, "127.0.0.1", "root", testPassword(), "fixed",
-                                             "vesk_data", "vesk_output"});
+    Outcome outcome = runProgram("tressik", tressikArgs(path, "fixed"));
     ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     std::string doc = readFile(path);
     std::vector<std::string> drawn = linesEndingWith(doc, "] drawLine");
@@ -195,8 +191,7 @@ TEST_F(TressikTest, FirstGroupCountIsEveryGroupsDenominator)
             "UPDATE uneven SET any_exceeded_inc = 1 WHERE idx IN (1, 3, 4);"
             "UPDATE uneven SET crewtime_xcd = NULL;");
     std::string path = dir + "/uneven.ps";
-    Outcome outcome = runProgram("tressik", {path, "127.0.0.1", "root", testPassword(), "uneven",
-                                             "vesk_data", "vesk_output"});
+    Outcome outcome = runProgram("tressik", tressikArgs(path, "uneven"));
     ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     std::vector<std::string> drawn = linesEndingWith(readFile(path), "] drawLine");
     ASSERT_EQ(drawn.size(), 16u);
@@ -258,13 +253,13 @@ TEST_F(TressikTest, FailuresLeaveTheEarlierFileUntouched)
          "INSERT INTO sums VALUES ('absent', 1, 'Absent', 0, 0, 0, 'plus');",
          false, "Failure to execute: \n\t", ""},
         {"missing table",
-         {path, "127.0.0.1", "root", testPassword(), "nosuch", "vesk_data", "vesk_output"},
+         tressikArgs(path, "nosuch"),
          "", false, "Failure to execute: \n\t", ""},
         {"empty table",
-         {path, "127.0.0.1", "root", testPassword(), "empty", "vesk_data", "vesk_output"},
+         tressikArgs(path, "empty"),
          "", false, "No rows in query \"select ", ""},
         {"no connection",
-         {path, "127.0.0.1", "root", "wrong", "fleen", "vesk_data", "vesk_output"},
+         tressikArgs(path, "fleen", "wrong"),
          "", false, "", "Failed to connect to database: Error: "},
         {"output database first",
          {path, "127.0.0.1", "root", testPassword(), "fleen", "absent_data", "absent_output"},
