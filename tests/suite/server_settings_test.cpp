@@ -109,17 +109,15 @@ protected:
     {
         std::string report = dir + "/report.ps", combos = dir + "/combos.txt",
                     graph = dir + "/resources.ps", runtime = dir + "/runtime.ps";
-        expectSuccess(runProgram("kelvory", withSettings({"1", report, combos}, user)),
-                      "kelvory " + what);
-        std::vector<std::string> tressik = {graph};
         std::vector<std::string> settings = settingsFor(user);
-        tressik.insert(tressik.end(), settings.begin(), settings.begin() + 3);
-        tressik.insert(tressik.end(), {"fleen", "vesk_data", "vesk_output"});
-        expectSuccess(runProgram("tressik", tressik), "tressik " + what);
-        std::vector<std::string> pordin = {runtime, "10", "20"};
-        pordin.insert(pordin.end(), settings.begin(), settings.begin() + 3);
-        pordin.insert(pordin.end(), {"fleen", "vesk_output"});
-        expectSuccess(runProgram("pordin", pordin), "pordin " + what);
+        const std::string &name = settings[1], &password = settings[2];
+        expectSuccess(runProgram("kelvory", kelvoryArgs("1", report, combos, password, name)),
+                      "kelvory " + what);
+        expectSuccess(runProgram("tressik", tressikArgs(graph, "fleen", password, name)),
+                      "tressik " + what);
+        expectSuccess(
+            runProgram("pordin", pordinArgs(runtime, "10", "20", "fleen", password, name)),
+            "pordin " + what);
         return readFile(report) + readFile(combos) + readFile(graph) + readFile(runtime);
     }
 };
