@@ -19,11 +19,6 @@ std::vector<std::string> successfulSelects;
 
 namespace {
 
-int readInt(const ResultSet& row, const std::string& column)
-{
-    return truncateToInt(row[column]);
-}
-
 // Ten "(value)" lines of one column of the resources table.
 void writeColumnValues(PostScriptOut& ps, const Average& values, bool nanAsZero)
 {
@@ -79,18 +74,18 @@ int get50Point(Connection& db, int order, const std::string& tblname)
         rs.query << "select min(selectednum) as min from " << ResultSet::quotedIdentifier(tblname);
         rs.store();
         rs.next();
-        return readInt(rs, "min");
+        return truncateToInt(rs["min"]);
     }
 
     // Wide enough that no count or order can overflow the distance.
     rs.next();
-    std::int64_t best = std::int64_t(readInt(rs, "percent")) - order;
-    int target = readInt(rs, "selectednum");
+    std::int64_t best = std::int64_t(truncateToInt(rs["percent"])) - order;
+    int target = truncateToInt(rs["selectednum"]);
     while (rs.next()) {
-        std::int64_t currentbest = std::int64_t(readInt(rs, "percent")) - order;
+        std::int64_t currentbest = std::int64_t(truncateToInt(rs["percent"])) - order;
         if (std::llabs(currentbest) <= std::llabs(best)) {
             best = currentbest;
-            target = readInt(rs, "selectednum");
+            target = truncateToInt(rs["selectednum"]);
         }
     }
     return target;
